@@ -1,0 +1,87 @@
+#include "data/sample_array.h"
+
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+constexpr size_t HUGE_PAGE_SIZE = size_t(2) << 20;
+
+// Maps `bytes` rounded up to whole huge pages, aligned on a huge page, so every
+// page of the block can be a huge one. Null on failure.
+void *HugePages_Map(size_t bytes, size_t &mapped_bytes)
+{
+    mapped_bytes = (bytes + HUGE_PAGE_SIZE - 1) & ~(HUGE_PAGE_SIZE - 1);
+    const size_t reserved = mapped_bytes + HUGE_PAGE_SIZE;
+    void *block = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED)
+        return nullptr;
+
+    const uintptr_t start = reinterpret_cast<uintptr_t>(block);
+    const uintptr_t aligned = (start + HUGE_PAGE_SIZE - 1) & ~uintptr_t(HUGE_PAGE_SIZE - 1);
+    if (aligned > start)
+        munmap(block, aligned - start);
+    const size_t tail = reserved - (aligned - start) - mapped_bytes;
+    if (tail)
+        munmap(reinterpret_cast<void *>(aligned + mapped_bytes), tail);
+#ifdef MADV_HUGEPAGE
+    madvise(reinterpret_cast<void *>(aligned), mapped_bytes, MADV_HUGEPAGE);
+#endif
+    return reinterpret_cast<void *>(aligned);
+}
+
+} // namespace
+
+SampleArray::SampleArray(SampleArray &&other) noexcept
+    : m_samples(std::exchange(other.m_samples, nullptr)),
+      m_mapped_bytes(std::exchange(other.m_mapped_bytes, 0))
+{
+}
+
+SampleArray &SampleArray::operator=(SampleArray &&other) noexcept
+{
+    if (this != &other)
+    {
+        Free();
+        m_samples = std::exchange(other.m_samples, nullptr);
+        m_mapped_bytes = std::exchange(other.m_mapped_bytes, 0);
+    }
+    return *this;
+}
+
+SampleArray::~SampleArray()
+{
+    Free();
+}
+
+bool SampleArray::Allocate(uint64_t samples_num)
+{
+    Free();
+    if (samples_num > SIZE_MAX / sizeof(int32_t))
+        return false;
+    const size_t bytes = static_cast<size_t>(samples_num) * sizeof(int32_t);
+    if (bytes >= HUGE_PAGE_SIZE)
+    {
+        m_samples = static_cast<int32_t *>(HugePages_Map(bytes, m_mapped_bytes));
+        if (!m_samples)
+            m_mapped_bytes = 0;
+    }
+    else
+    {
+        // An empty request still yields a block, so "allocated" and "empty" stay distinct.
+        m_samples = static_cast<int32_t *>(std::malloc(bytes ? bytes : 1));
+    }
+    return m_samples != nullptr;
+}
+
+void SampleArray::Free()
+{
+    if (m_mapped_bytes)
+        munmap(m_samples, m_mapped_bytes);
+    else
+        std::free(m_samples);
+    m_samples = nullptr;
+    m_mapped_bytes = 0;
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "data/sample_array.h"
+
+// How the display samples a wave for one pixel column.
+using WaveViewMode = int32_t;
+constexpr WaveViewMode WAVE_VIEW_MODE__SIMPLE = 1; // one sample per column
+constexpr WaveViewMode WAVE_VIEW_MODE__MIPMAP = 2; // the min/avg/max pyramid
+constexpr WaveViewMode WAVE_VIEW_MODE__FULL = 3;   // every sample under the column
+
+constexpr int WAVE_MIPMAP_LEVELS_NUM = 8;
+constexpr unsigned WAVE_MIPMAP_LEVEL_SHIFT = 8; // 256 entries of a level make one of the next
+constexpr uint64_t WAVE_MEMORY_MAX = uint64_t(1) << 31;
+
+// A moment is a signed 64-bit fixed-point number of seconds with 32 fractional bits.
+constexpr int64_t MOMENT_SECOND = int64_t(1) << 32;
+
+// One channel of sound in memory: its samples (signed 32-bit, left-aligned), its
+// sample rate, the bookkeeping of the display and the lazily built pyramid of
+// min/avg/max summaries the display reads. The wave knows nothing of files or
+// windows. Counts are unsigned 64-bit, times are moments.
+//
+// A sample rate of 0 (a file may declare one) makes a wave without duration: the
+// time helpers never divide by it.
+class Wave
+{
+public:
+    Wave() = default;
+    Wave(const Wave &) = delete;
+    Wave &operator=(const Wave &) = delete;
+    ~Wave();
+
+    // Sizes the samples to `samples_num` (contents undefined) and takes the first
+    // reference. False, with an error message, past 2^31 bytes or when memory
+    // runs out; nothing changes then.
+    bool Data_Allocate(uint64_t samples_num);
+    int32_t Reference_Add();
+    // At 0 references the samples are freed; the wave object stays.
+    void Reference_Release();
+
+    // Gives the second array a processing operation fills; the samples stay as they are.
+    bool SetSize_ForProcessing(uint64_t samples_num);
+    // Makes the processed array the wave's samples and drops the pyramid.
+    void Data_CommitProcessing();
+
+    // (samples × 2^32) / rate; 0 for a rate of 0.
+    int64_t Duration_Get() const;
+    void SampleTime_Update();
+    // Writes the moment of `sample_ix` in any case; true when the sample exists.
+    bool SampleIx_ToMoment(uint64_t sample_ix, int64_t &moment) const;
+    // False (and sample_ix 0) for a moment before the first sample or a wave without a rate.
+    bool Moment_ToSampleIx(uint64_t &sample_ix, int64_t moment) const;
+    bool Segment_IsLongerThanSample(int64_t duration);
+    bool Segment_IsLongerThanTwoSamples(int64_t duration);
+
+    // The display's column duration; sets the samples per column in 32.32 fixed point.
+    void SegmentDuration_Set(int64_t duration);
+
+    // The minimum, average and maximum of the samples under the column starting at
+    // `moment`, by `m_view_mode`. False when the column lies outside the wave.
+    bool GetBlendForMoment(int64_t moment, int32_t &min, int32_t &avg, int32_t &max);
+    bool GetBlend_Simple(int64_t moment, int32_t &min, int32_t &avg, int32_t &max);
+    bool GetBlend_Mipmap(int64_t moment, int32_t &min, int32_t &avg, int32_t &max);
+    bool GetBlend_Full(int64_t moment, int32_t &min, int32_t &avg, int32_t &max);
+
+    // False when the level's arrays could not be had; the level then stays unallocated.
+    bool Mipmap_LevelAllocate(int lvl);
+    bool Mipmap_LevelFill(int lvl);
+    bool Mipmap_GetLevels(int lvl, uint64_t begin, uint64_t segment_size, int32_t &min, int32_t &avg,
+                          int32_t &max) const;
+    // Frees levels lvl down to 1 and resets level 0; 7 drops the whole pyramid.
+    void Mipmap_LevelsFree(int lvl);
+    static int Mipmap_LevelForSize(uint64_t value);
+
+    int32_t m_references_count = 0;
+    SampleArray m_data;
+    uint64_t m_samples_num = 0;
+    int32_t m_level_min = 0;
+    int32_t m_level_max = 0;
+    int32_t m_project_ix = 0;
+    uint32_t m_sample_rate = 0;
+    int64_t m_sample_time = 0;
+    int64_t m_moment_begin = 0;
+    uint64_t m_segment_samples = 0; // samples per display column, 32.32 fixed point
+    WaveViewMode m_view_mode = 0;
+    SampleArray m_data_processing;
+    uint64_t m_samples_num_processing = 0;
+    bool m_is_level_cut = false;
+    int64_t m_segment_duration = 0;
+
+    bool m_is_mipmap_level_allocated[WAVE_MIPMAP_LEVELS_NUM] = {};
+    bool m_is_mipmap_level_filled[WAVE_MIPMAP_LEVELS_NUM] = {};
+    std::unique_ptr<int32_t[]> m_data_mipmap_min[WAVE_MIPMAP_LEVELS_NUM];
+    std::unique_ptr<int32_t[]> m_data_mipmap_avg[WAVE_MIPMAP_LEVELS_NUM];
+    std::unique_ptr<int32_t[]> m_data_mipmap_max[WAVE_MIPMAP_LEVELS_NUM];
+    uint64_t m_mipmap_level_size[WAVE_MIPMAP_LEVELS_NUM] = {};
+
+private:
+    // The first and last sample index under the column at `moment` (last inclusive),
+    // saturated instead of wrapped for columns far past the end.
+    void Column_GetSampleRange(int64_t moment, int64_t &first, int64_t &last) const;
+};
