@@ -87,4 +87,4 @@ BENCHMARK(Columns_AtFitZoom)
 
 } // namespace
 
-BENCHMARK_MAIN();
+
