@@ -1,0 +1,145 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class ByteSource;
+class Wave;
+
+constexpr int32_t FILE_FORMAT__NONE = 0;
+constexpr int32_t FILE_FORMAT__RAW = 1;
+constexpr int32_t FILE_FORMAT__RIFF = 2;
+
+constexpr int32_t FILE_WAVES_MAX = 1024;
+constexpr int32_t RIFF_CHUNKS_MAX = 1024;
+constexpr uint32_t FILE_LOAD_BLOCK_SIZE = 65536;
+
+// The format record of a sound file.
+struct FileInfo
+{
+    int32_t format = FILE_FORMAT__NONE;
+    int32_t subformat = 0; // RIFF: the format tag (1 for PCM); raw: 0
+    uint16_t bits_per_sample = 0;
+    uint16_t channels_num = 0;
+    uint32_t sample_rate = 0;
+    uint64_t samples_num = 0; // samples per channel
+};
+
+// One record of the RIFF chunk table.
+struct RiffChunk
+{
+    char fourcc[4] = {};
+    int64_t offset = 0; // of the chunk's data, just after its 8-byte header
+    uint32_t size = 0;  // shortened when the chunk runs past the RIFF chunk or the file
+};
+
+// One sound file of the project: its path, its format record and the waves that
+// hold its channels. A file is a RIFF WAVE file (PCM 8, 16 or 32 bits) or a
+// headerless raw file whose format follows from its extension. The file only
+// refers to its waves; the project owns them.
+//
+// Every message about the file ends with its full path in double quotes. The
+// bytes normally come from the disk; Source_SetMemory makes them come from memory
+// instead (tests, fuzzing) while the messages still name the path.
+class File
+{
+public:
+    File();
+    ~File();
+    File(const File &) = delete;
+    File &operator=(const File &) = delete;
+
+    // The path of the file: its last component, that without extension, the
+    // extension (without the dot, "" when none) and the directory ("" when none).
+    std::string FileName_GetFullName() const;
+    std::string FileName_GetName() const;
+    std::string FileName_GetExt() const;
+    std::string FileName_GetDir() const;
+
+    // From now on Format_Detect, Raw_Setup and Waves_Load read these bytes, which
+    // must outlive the file, instead of the file at m_file_name.
+    void Source_SetMemory(const void *data, size_t size);
+    // The file's bytes, read-only; null when they cannot be had.
+    std::unique_ptr<ByteSource> Source_Open() const;
+
+    // --- Format catalogue of the properties dialog (indices from 1 unless said) ---
+    // 1 "RAW", 2 "RIFF"; false for any other index.
+    static bool Format_GetName(int32_t index, const char **string);
+    static bool Format_IsRiff(int32_t format);
+    bool IsRiff() const { return m_info.format == FILE_FORMAT__RIFF; }
+    static bool Subformat_IsValid(int32_t subformat);
+    // RIFF only: 1 → tag 1 "PCM 1", 2 → tag 2 "PCM 2".
+    static bool Subformat_Get(int32_t format, int32_t index, int32_t *tag, const char **string);
+    // RIFF: 1; false for any other format.
+    static bool Subformat_GetDefault(int32_t format, int32_t *subformat_ix);
+    static bool SampleRates_HaveList(int32_t format, int32_t subformat);
+    // A rate is valid when it is above 0 taken as a signed number.
+    static bool SampleRate_IsValid(int32_t format, int32_t subformat, uint32_t rate);
+    static uint32_t SampleRate_GetDefault(int32_t format, int32_t subformat);
+    // Index from 0: 8, 16, 32 bits for raw and RIFF.
+    static bool BitsPerSample_Get(int32_t format, int32_t subformat, int32_t index, uint16_t *bps);
+
+    // --- RIFF WAVE reader ---
+    // True when the file is a RIFF WAVE file whose header passed; m_info and the
+    // chunk table are filled then.
+    bool Format_Detect();
+    bool Fourcc_Read(ByteSource &file);
+    bool Riff_Parse(ByteSource &file);
+    // The walk over the sub-chunks; it reports through messages and the table.
+    void Riff_Chunks_Read(ByteSource &file, uint32_t riff_remaining, int64_t file_remaining);
+    bool Riff_Fmt_Parse(ByteSource &file);
+
+    // The format of a raw file; the samples number follows from the file's length
+    // (0 when the file cannot be opened: the load reports that).
+    void Raw_Setup(uint16_t bits, uint16_t channels, uint32_t rate);
+    void BitsPerSample_Set(uint16_t bits);
+    void SampleRate_Set(uint32_t rate);
+
+    // Converts the stored samples into `waves` (m_info.channels_num allocated
+    // waves), takes a reference on each and attaches them. A wave never gets more
+    // samples than it holds; samples the file does not provide are 0. False when
+    // the load ended early: the waves are then not attached (but hold no
+    // undefined samples).
+    bool Waves_Load(Wave *const *waves, int32_t waves_num);
+    // Writes the file at m_file_name in its own format. An existing file there is
+    // replaced only when everything was written; on failure it stays untouched.
+    bool Save();
+
+    bool Wave_Add(int32_t offset, Wave *wave);
+    bool Wave_Remove(int32_t index);
+    void SelectedWaves_Remove();
+    // The common samples number of the selected waves; false when none is
+    // selected or when two differ.
+    bool SelectedWaves_GetSamplesNum(uint64_t &samples_num) const;
+    // samples_num from the longest wave, sample_rate from the last one.
+    void Info_UpdateFromWaves();
+    bool Wave_IsContained(int32_t project_ix) const;
+
+    FileInfo m_info;
+    std::string m_file_name; // the full path
+    bool m_save_name_chosen = false;
+    bool m_is_selected = false;
+    std::array<Wave *, FILE_WAVES_MAX> m_waves{};
+    int32_t m_containing_waves_num = 0;
+    std::vector<RiffChunk> m_riff_chunks; // at most RIFF_CHUNKS_MAX, in file order
+    int32_t m_riff_chunk_fmt = -1;
+    int32_t m_riff_chunk_data = -1;
+    std::set<int32_t> m_selected_waves;
+    uint16_t m_bytes_per_sample = 0;
+    uint16_t m_sample_size = 0; // bytes of one frame
+    int32_t m_project_ix = 0;
+
+private:
+    const char *Path_Get() const { return m_file_name.c_str(); }
+    bool Waves_Convert(ByteSource &file, uint64_t start, uint64_t frames, Wave *const *waves, int32_t waves_num,
+                       uint64_t &frames_done);
+
+    const void *m_memory_data = nullptr;
+    size_t m_memory_size = 0;
+    bool m_is_in_memory = false;
+};

@@ -1,0 +1,205 @@
+// Converting the stored samples of a file into its waves. The bytes are read in
+// large blocks and converted channel by channel in tight loops: an hour of stereo
+// sound must open in a few seconds. A frame may straddle two blocks; its start is
+// carried over to the next block.
+#include <algorithm>
+#include <cinttypes>
+#include <cstring>
+#include <new>
+
+#include "base/debug_check.h"
+#include "base/fatal.h"
+#include "base/message.h"
+#include "data/sample.h"
+#include "data/wave.h"
+#include "sound/byte_source.h"
+#include "sound/file.h"
+
+namespace {
+
+// A multiple of FILE_LOAD_BLOCK_SIZE; the buffer has one block more for the
+// start of a frame carried over (a frame is at most 65535 bytes).
+constexpr size_t LOAD_READ_SIZE = 16 * FILE_LOAD_BLOCK_SIZE;
+
+// Stores `frames_num` samples of one channel, `stride` bytes apart, into `out`.
+// A STRIDE known at compile time lets the loop vectorise for mono and stereo.
+template <unsigned BYTES, size_t STRIDE>
+void Channel_Convert(const uint8_t *in, size_t stride_given, size_t frames_num, int32_t *out)
+{
+    const size_t stride = STRIDE ? STRIDE : stride_given;
+    for (size_t f = 0; f < frames_num; ++f)
+    {
+        const uint8_t *p = in + f * stride;
+        if constexpr (BYTES == 1)
+            out[f] = Sample_FromU8(p[0]);
+        else if constexpr (BYTES == 2)
+            out[f] = Sample_FromS16(static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8))));
+        else
+            out[f] = Sample_FromS32(static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                                                         (static_cast<uint32_t>(p[2]) << 16) |
+                                                         (static_cast<uint32_t>(p[3]) << 24)));
+    }
+}
+
+template <unsigned BYTES>
+void Channel_ConvertByStride(const uint8_t *in, size_t stride, size_t frames_num, int32_t *out)
+{
+    switch (stride)
+    {
+    case BYTES: Channel_Convert<BYTES, BYTES>(in, stride, frames_num, out); break;
+    case 2 * BYTES: Channel_Convert<BYTES, 2 * BYTES>(in, stride, frames_num, out); break;
+    default: Channel_Convert<BYTES, 0>(in, stride, frames_num, out); break;
+    }
+}
+
+void Channel_ConvertAny(unsigned bytes, const uint8_t *in, size_t stride, size_t frames_num, int32_t *out)
+{
+    switch (bytes)
+    {
+    case 1: Channel_ConvertByStride<1>(in, stride, frames_num, out); break;
+    case 2: Channel_ConvertByStride<2>(in, stride, frames_num, out); break;
+    default: Channel_ConvertByStride<4>(in, stride, frames_num, out); break;
+    }
+}
+
+// How many samples the load may store into `wave`: none without an array.
+uint64_t Wave_GetCapacity(const Wave *wave)
+{
+    return wave->m_data ? wave->m_samples_num : 0;
+}
+
+// Zeroes the samples of every wave from `from` on, so that nothing undefined is
+// ever read from a wave the file did not fill.
+void Waves_ZeroFrom(Wave *const *waves, int32_t waves_num, uint64_t from)
+{
+    for (int32_t j = 0; j < waves_num; ++j)
+    {
+        const uint64_t capacity = Wave_GetCapacity(waves[j]);
+        if (capacity > from)
+            std::memset(waves[j]->m_data.get() + from, 0, (capacity - from) * sizeof(int32_t));
+    }
+}
+
+} // namespace
+
+bool File::Waves_Convert(ByteSource &file, uint64_t start, uint64_t frames, Wave *const *waves, int32_t waves_num,
+                         uint64_t &frames_done)
+{
+    frames_done = 0;
+    const size_t frame_size = m_sample_size;
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[LOAD_READ_SIZE + FILE_LOAD_BLOCK_SIZE]);
+    if (!buffer)
+    {
+        Message_Error("File::Waves_Load () :  malloc () failed");
+        return false;
+    }
+    if (!file.Seek(start))
+    {
+        Message_Error("File::Waves_Load () :  wxFile::Seek () failed in file :  \"%s\"", Path_Get());
+        return false;
+    }
+
+    uint64_t bytes_left = frames * frame_size;
+    size_t carried = 0;
+    while (bytes_left)
+    {
+        const size_t wanted = static_cast<size_t>(std::min<uint64_t>(LOAD_READ_SIZE, bytes_left));
+        if (file.Read(buffer.get() + carried, wanted) != wanted)
+        {
+            Message_Error("File::Waves_Load () :  can't read file :  \"%s\"", Path_Get());
+            return false;
+        }
+        bytes_left -= wanted;
+        const size_t held = carried + wanted;
+        const size_t frames_num = held / frame_size;
+        for (int32_t j = 0; j < waves_num; ++j)
+        {
+            const uint64_t capacity = Wave_GetCapacity(waves[j]);
+            if (capacity <= frames_done)
+                continue;
+            const size_t count = static_cast<size_t>(std::min<uint64_t>(frames_num, capacity - frames_done));
+            Channel_ConvertAny(m_bytes_per_sample, buffer.get() + static_cast<size_t>(j) * m_bytes_per_sample,
+                               frame_size, count, waves[j]->m_data.get() + frames_done);
+        }
+        frames_done += frames_num;
+        carried = held - frames_num * frame_size;
+        std::memmove(buffer.get(), buffer.get() + frames_num * frame_size, carried);
+    }
+    return true;
+}
+
+bool File::Waves_Load(Wave *const *waves, int32_t waves_num)
+{
+    CHECK_DEBUG(waves_num == m_info.channels_num);
+    CHECK_DEBUG(m_sample_size);
+    CHECK_DEBUG(static_cast<int64_t>(waves_num) * m_bytes_per_sample <= m_sample_size);
+    // Without these a frame would be read past its end or never advance.
+    if (!m_sample_size || waves_num < 0 || waves_num > FILE_WAVES_MAX ||
+        static_cast<int64_t>(waves_num) * m_bytes_per_sample > m_sample_size)
+        return false;
+
+    const std::unique_ptr<ByteSource> file = Source_Open();
+    if (!file)
+    {
+        Message_Error("File::Waves_Load () :  can't open file :  \"%s\"", Path_Get());
+        Waves_ZeroFrom(waves, waves_num, 0);
+        return false;
+    }
+
+    uint64_t start = 0;
+    uint64_t size = 0;
+    switch (m_info.format)
+    {
+    case FILE_FORMAT__RAW:
+        size = file->Length();
+        break;
+    case FILE_FORMAT__RIFF:
+        CHECK_DEBUG(m_riff_chunk_data >= 0);
+        if (m_riff_chunk_data < 0 || static_cast<size_t>(m_riff_chunk_data) >= m_riff_chunks.size())
+            return false;
+        start = static_cast<uint64_t>(m_riff_chunks[static_cast<size_t>(m_riff_chunk_data)].offset);
+        size = m_riff_chunks[static_cast<size_t>(m_riff_chunk_data)].size;
+        break;
+    default:
+        Error_Fatal("File::Waves_Load () :  unknown format %d", m_info.format);
+    }
+
+    const uint64_t frames = size / m_sample_size;
+    const uint64_t remain = size % m_sample_size;
+    if (frames && m_bytes_per_sample != 1 && m_bytes_per_sample != 2 && m_bytes_per_sample != 4)
+    {
+        Message_Error("File::Waves_Load () :  internal error - 'm_bytes_per_sample' is %u, for file :  \"%s\"",
+                      static_cast<unsigned>(m_bytes_per_sample), Path_Get());
+        Waves_ZeroFrom(waves, waves_num, 0);
+        return false;
+    }
+
+    // Only as many frames as the largest wave holds are read: a wave whose
+    // allocation was refused holds none.
+    uint64_t capacity_max = 0;
+    for (int32_t j = 0; j < waves_num; ++j)
+        capacity_max = std::max(capacity_max, Wave_GetCapacity(waves[j]));
+    uint64_t frames_done = 0;
+    const bool converted = Waves_Convert(*file, start, std::min(frames, capacity_max), waves, waves_num, frames_done);
+    Waves_ZeroFrom(waves, waves_num, frames_done);
+    if (!converted)
+        return false;
+
+    if (remain)
+        Message_Warning("File::Waves_Load () :  %" PRIu64 " bytes remain in data chunk in file :  \"%s\"", remain,
+                        Path_Get());
+    for (int32_t j = 0; j < waves_num; ++j)
+    {
+        Wave *wave = waves[j];
+        wave->Reference_Add();
+        if (wave->m_samples_num != frames)
+            Message_Warning("File::Waves_Load () :  wave size %" PRIu64 " is not equal to samples number %" PRIu64
+                            "  in file :  \"%s\"",
+                            wave->m_samples_num, frames, Path_Get());
+        wave->m_sample_rate = m_info.sample_rate;
+        wave->m_moment_begin = 0;
+        m_waves[j] = wave;
+    }
+    m_containing_waves_num = waves_num;
+    return true;
+}

@@ -1,0 +1,193 @@
+#include "sound/project.h"
+
+#include <cctype>
+
+#include "base/fatal.h"
+#include "base/message.h"
+
+namespace {
+
+bool Text_EqualsIgnoringCase(const std::string &a, const char *b)
+{
+    size_t i = 0;
+    for (; i < a.size() && b[i]; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return i == a.size() && !b[i];
+}
+
+} // namespace
+
+Project::Project() = default;
+
+Project::~Project()
+{
+    for (uint32_t i = 0; i < m_files_num; ++i)
+        m_files[i].reset();
+    for (uint32_t i = 0; i < m_waves_num; ++i)
+        while (m_waves[i]->m_references_count > 0)
+            m_waves[i]->Reference_Release();
+}
+
+void Project::Files_Open(const std::vector<std::string> &paths)
+{
+    for (const std::string &path : paths)
+        File_Open(path);
+}
+
+bool Project::File_Open(const std::string &path)
+{
+    File *file = nullptr;
+    if (!File_Create(path, file))
+        return false;
+    return File_CreateAndLoadWaves(file);
+}
+
+bool Project::File_Create(const std::string &path, File *&file)
+{
+    if (m_files_num >= PROJECT_FILES_MAX)
+        return false;
+    std::unique_ptr<File> created = std::make_unique<File>();
+    created->m_file_name = path;
+    const std::string extension = created->FileName_GetExt();
+    if (Text_EqualsIgnoringCase(extension, "raw8"))
+        created->Raw_Setup(8, 1, 48000);
+    else if (Text_EqualsIgnoringCase(extension, "raw16"))
+        created->Raw_Setup(16, 1, 48000);
+    else if (Text_EqualsIgnoringCase(extension, "raw32"))
+        created->Raw_Setup(32, 1, 48000);
+    else if (!created->Format_Detect())
+        return false;
+    file = created.get();
+    File_Insert(std::move(created), m_files_num);
+    return true;
+}
+
+bool Project::File_CreateAndLoadWaves(File *file)
+{
+    const uint32_t count = file->m_info.channels_num;
+    if (count > FILE_CHANNELS_MAX)
+    {
+        Message_Error("Project::File_CreateAndLoadWaves () :  %u waves, max is %u, in file :  \"%s\"", count,
+                      FILE_CHANNELS_MAX, file->m_file_name.c_str());
+        return false;
+    }
+    if (m_waves_num + count > PROJECT_WAVES_MAX)
+    {
+        Message_Error("Project::File_CreateAndLoadWaves () :  waves limit reached, %u  is max, breaking on file :  "
+                      "\"%s\"",
+                      PROJECT_WAVES_MAX, file->m_file_name.c_str());
+        return false;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const uint32_t ix = m_waves_num + i;
+        m_waves[ix] = std::make_unique<Wave>();
+        // A refused allocation leaves an empty wave: the load stores nothing into it.
+        m_waves[ix]->Data_Allocate(file->m_info.samples_num);
+        m_waves[ix]->m_project_ix = static_cast<int32_t>(ix);
+        m_is_wave_selected[ix] = false;
+    }
+    Wave *waves[FILE_CHANNELS_MAX];
+    for (uint32_t i = 0; i < count; ++i)
+        waves[i] = m_waves[m_waves_num + i].get();
+    file->Waves_Load(waves, static_cast<int32_t>(count));
+    m_waves_num += count;
+    return true;
+}
+
+void Project::File_Insert(std::unique_ptr<File> file, uint32_t insert_at_ix)
+{
+    ASSERT_FATAL(insert_at_ix < PROJECT_FILES_MAX);
+    ASSERT_FATAL(insert_at_ix <= m_files_num);
+    for (uint32_t i = m_files_num; i > insert_at_ix; --i)
+    {
+        m_files[i] = std::move(m_files[i - 1]);
+        m_files[i]->m_project_ix = static_cast<int32_t>(i);
+    }
+    m_files[insert_at_ix] = std::move(file);
+    m_files[insert_at_ix]->m_project_ix = static_cast<int32_t>(insert_at_ix);
+    ++m_files_num;
+}
+
+void Project::File_Remove(uint32_t position_at_ix)
+{
+    ASSERT_FATAL(position_at_ix < PROJECT_FILES_MAX);
+    ASSERT_FATAL(position_at_ix < m_files_num);
+    ASSERT_FATAL(m_files_num > 0);
+    m_files[position_at_ix].reset();
+    --m_files_num;
+    for (uint32_t i = position_at_ix; i < m_files_num; ++i)
+    {
+        m_files[i] = std::move(m_files[i + 1]);
+        m_files[i]->m_project_ix = static_cast<int32_t>(i);
+    }
+}
+
+bool Project::FileSave(int32_t file_ix)
+{
+    if (m_files_num == 0)
+    {
+        Message_Error("Project::FileSave () :  no files while requested to save file %d", file_ix);
+        return false;
+    }
+    if (file_ix < 0 || static_cast<uint32_t>(file_ix) >= m_files_num)
+    {
+        Message_Error("Project::FileSave () :  requested to save file %d, %d currently exist", file_ix,
+                      static_cast<int>(m_files_num));
+        return false;
+    }
+    File &file = *m_files[static_cast<uint32_t>(file_ix)];
+    if (!file.m_save_name_chosen)
+    {
+        Message_Error("Project::FileSave () :  file %d save name has not been chosen", file_ix);
+        return false;
+    }
+    return file.Save();
+}
+
+bool Project::Waves_IsAnySelected() const
+{
+    for (uint32_t i = 0; i < m_waves_num; ++i)
+        if (m_is_wave_selected[i])
+            return true;
+    Message_Warning("no waves selected");
+    return false;
+}
+
+void Project::Waves_ForEachSelected(ProjectWaveFunction function, void *user_data)
+{
+    if (!Waves_IsAnySelected())
+        return;
+    for (uint32_t i = 0; i < m_waves_num; ++i)
+    {
+        if (!m_is_wave_selected[i])
+            continue;
+        function(user_data, *m_waves[i]);
+        Files_UpdateForWave(m_waves[i]->m_project_ix);
+    }
+}
+
+bool Project::Waves_GetSampleRate(uint32_t &rate) const
+{
+    if (!Waves_IsAnySelected())
+        return false;
+    bool found = false;
+    for (uint32_t i = 0; i < m_waves_num; ++i)
+    {
+        if (!m_is_wave_selected[i])
+            continue;
+        if (found && m_waves[i]->m_sample_rate != rate)
+            return false;
+        rate = m_waves[i]->m_sample_rate;
+        found = true;
+    }
+    return true;
+}
+
+void Project::Files_UpdateForWave(int32_t wave_ix)
+{
+    for (uint32_t i = 0; i < m_files_num; ++i)
+        if (m_files[i]->Wave_IsContained(wave_ix))
+            m_files[i]->Info_UpdateFromWaves();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/wave.h"
+#include "sound/file.h"
+
+constexpr uint32_t PROJECT_FILES_MAX = 1024;
+constexpr uint32_t PROJECT_WAVES_MAX = 1024;
+constexpr uint32_t FILE_CHANNELS_MAX = 16;
+
+// What Waves_ForEachSelected runs on each selected wave: the caller's data first,
+// the wave second.
+using ProjectWaveFunction = void (*)(void *user_data, Wave &wave);
+
+// The sound files open in the program and the one flat list of all their waves.
+// The project owns both. Waves never leave the list: closing a file keeps its
+// waves, and a wave's position (its m_project_ix) never changes. Not a GUI
+// object: the frame owns one and calls it.
+class Project
+{
+public:
+    Project();
+    // Releases every wave's references before the waves go.
+    ~Project();
+    Project(const Project &) = delete;
+    Project &operator=(const Project &) = delete;
+
+    // File_Open for each path in order; the results are not collected.
+    void Files_Open(const std::vector<std::string> &paths);
+    bool File_Open(const std::string &path);
+    // Creates the file for `path` (raw by the extension "raw8", "raw16" or "raw32"
+    // in any case, otherwise read as RIFF WAVE) and appends it. False, silently,
+    // when the project is full; false when the file is not a sound file.
+    bool File_Create(const std::string &path, File *&file);
+    // Creates one wave per channel and loads them. A file refused here (too many
+    // channels or waves) stays without waves. A load that ends early still
+    // leaves its waves in the list, silent (all samples not loaded are 0).
+    bool File_CreateAndLoadWaves(File *file);
+    void File_Insert(std::unique_ptr<File> file, uint32_t insert_at_ix);
+    // Destroys the file; its waves stay.
+    void File_Remove(uint32_t position_at_ix);
+    bool FileSave(int32_t file_ix);
+
+    // False with the warning "no waves selected" when none is.
+    bool Waves_IsAnySelected() const;
+    // Runs `function` on every selected wave in list order, then refreshes the
+    // format record of every file holding that wave.
+    void Waves_ForEachSelected(ProjectWaveFunction function, void *user_data);
+    // The common rate of the selected waves; false when two differ.
+    bool Waves_GetSampleRate(uint32_t &rate) const;
+    void Files_UpdateForWave(int32_t wave_ix);
+
+    std::array<std::unique_ptr<File>, PROJECT_FILES_MAX> m_files;
+    std::array<std::unique_ptr<Wave>, PROJECT_WAVES_MAX> m_waves;
+    uint32_t m_files_num = 0;
+    uint32_t m_waves_num = 0;
+    std::array<bool, PROJECT_WAVES_MAX> m_is_wave_selected{};
+    int32_t m_selected_level_max = 0;
+    int32_t m_selected_level_min = 0;
+};
