@@ -1,0 +1,382 @@
+#include <gtest/gtest.h>
+
+#include "data/sample.h"
+#include "sound/file.h"
+#include "sound_test_support.h"
+#include "test_support.h"
+
+namespace {
+
+using Entries = std::vector<MessageCapture::Entry>;
+constexpr MessageLevel W = MessageLevel::Warning;
+constexpr MessageLevel E = MessageLevel::Error;
+const std::string P = " :  \"/sounds/test.wav\"";
+const std::string IN_P = " in file :  \"/sounds/test.wav\"";
+
+Bytes FmtStereo16()
+{
+    return Chunk("fmt ", Fmt(1, 2, 44100, 4, 16));
+}
+
+Bytes DataOf(size_t size)
+{
+    Bytes data(size);
+    for (size_t i = 0; i < size; ++i)
+        data[i] = static_cast<uint8_t>(i * 7 + 1);
+    return data;
+}
+
+Bytes Text(const char *text)
+{
+    Bytes bytes;
+    Bytes_AddText(bytes, text);
+    return bytes;
+}
+
+Bytes Prefix(const Bytes &bytes, size_t size)
+{
+    return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+}
+
+struct HeaderCase
+{
+    const char *name;
+    Bytes bytes;
+    bool detected;
+    Entries messages;
+};
+
+void PrintTo(const HeaderCase &header_case, std::ostream *os)
+{
+    *os << header_case.name;
+}
+
+class RiffReaderHeader : public testing::TestWithParam<HeaderCase>
+{
+};
+
+TEST_P(RiffReaderHeader, ReportsExactlyAndDecides)
+{
+    DebugCheckFailsTest checks;
+    MessageCapture capture;
+    MemoryFile memory(GetParam().bytes);
+    EXPECT_EQ(memory.Detect(), GetParam().detected);
+    EXPECT_EQ(capture.Entries(), GetParam().messages);
+}
+
+const Bytes GOOD_CHUNKS = Bytes_Concat({FmtStereo16(), Chunk("data", DataOf(8))});
+
+INSTANTIATE_TEST_SUITE_P(
+    Damaged, RiffReaderHeader,
+    testing::Values(
+        HeaderCase{"fourcc_short", Text("RI"), false, {{E, "can't read fourcc from file" + P}}},
+        HeaderCase{"fourcc_unknown", Text("RIFX\x04\x00\x00\x00WAVE"), false,
+                   {{W, "file fourcc has not been recognized" + P}}},
+        HeaderCase{"riff_length_short", Text("RIFF\x01"), false, {{E, "can't read RIFF length from file" + P}}},
+        HeaderCase{"contained_type_short",
+                   Bytes_Concat({Text("RIFF"), Bytes{4, 0, 0, 0}}),
+                   false,
+                   {{W, "RIFF size 4 is greater than file length 0" + P},
+                    {E, "can't read RIFF contained type from file" + P}}},
+        HeaderCase{"contained_type_wrong",
+                   Bytes_Concat({Text("RIFF"), Bytes{4, 0, 0, 0}, Text("AVI ")}),
+                   false,
+                   {{E, "RIFF contained type \"AVI \" isn't \"WAVE\"" + IN_P}}},
+        HeaderCase{"riff_size_2_larger",
+                   Riff_Sized(46, GOOD_CHUNKS),
+                   true,
+                   {{W, "RIFF size 46 is greater than file length 44" + P},
+                    {W, "broken subchunk header (eof) in RIFF file" + P},
+                    {W, "file have on 00000002 (2) less bytes of data in the first RIFF chunk" + P}}},
+        HeaderCase{"riff_size_smaller_trailing_bytes",
+                   Bytes_Concat({Riff(GOOD_CHUNKS), Bytes(6, 0x55)}),
+                   true,
+                   {{W, "RIFF size 44 is smaller than file length 50" + P},
+                    {W, "file have more 00000006 (6) bytes of data after first RIFF chunk (if it contains something "
+                        "more there, it should be in some other chunk, instead of \"data\")" +
+                            P}}},
+        HeaderCase{"data_truncated_by_eof",
+                   Riff_Sized(56, Bytes_Concat({FmtStereo16(), Chunk_Sized("data", 20, DataOf(8))})),
+                   true,
+                   {{W, "RIFF size 56 is greater than file length 44" + P},
+                    {W, "truncated subchunk \"data\" data (eof) in RIFF file" + P},
+                    {W, "file have on 0000000c (12) less bytes of data in the first RIFF chunk" + P}}},
+        HeaderCase{"data_truncated_by_riff_end",
+                   Riff_Sized(36, GOOD_CHUNKS),
+                   true,
+                   {{W, "RIFF size 36 is smaller than file length 44" + P},
+                    {W, "truncated subchunk \"data\" data (end of RIFF chunk) in RIFF file" + P},
+                    {W, "file have more 00000008 (8) bytes of data after first RIFF chunk (if it contains something "
+                        "more there, it should be in some other chunk, instead of \"data\")" +
+                            P}}},
+        HeaderCase{"header_broken_by_eof",
+                   Riff(Bytes_Concat({FmtStereo16(), Bytes(5, 0x41)})),
+                   false,
+                   {{W, "broken subchunk header (eof) in RIFF file" + P},
+                    {E, "RIFF have no \"data\" chunk" + IN_P}}},
+        HeaderCase{"header_broken_by_riff_end",
+                   Riff_Sized(33, GOOD_CHUNKS),
+                   false,
+                   {{W, "RIFF size 33 is smaller than file length 44" + P},
+                    {W, "broken subchunk header (end of RIFF chunk) in RIFF file" + P},
+                    {E, "RIFF have no \"data\" chunk" + IN_P}}},
+        HeaderCase{"no_fmt", Riff(Chunk("data", DataOf(8))), false, {{E, "RIFF have no \"fmt \" chunk" + IN_P}}},
+        HeaderCase{"no_data", Riff(FmtStereo16()), false, {{E, "RIFF have no \"data\" chunk" + IN_P}}},
+        HeaderCase{"neither_fmt_nor_data",
+                   Riff(Chunk("junk", DataOf(4))),
+                   false,
+                   {{E, "RIFF have no \"fmt \" chunk" + IN_P}, {E, "RIFF have no \"data\" chunk" + IN_P}}},
+        HeaderCase{"fmt_10_bytes",
+                   Riff(Bytes_Concat({Chunk("fmt ", Prefix(Fmt(1, 2, 44100, 4, 16), 10)), Chunk("data", DataOf(8))})),
+                   false,
+                   {{E, "RIFF \"fmt \" chunk have size 10, smaller than is necessary by specification; in file :  "
+                        "\"/sounds/test.wav\""}}},
+        HeaderCase{"fmt_15_bytes",
+                   Riff(Bytes_Concat({Chunk("fmt ", Prefix(Fmt(1, 2, 44100, 4, 16), 15)),
+                                      Chunk("data", DataOf(8))})),
+                   false,
+                   {{E, "RIFF \"fmt \" chunk have size 15 which is incompatible with any specification; in file :  "
+                        "\"/sounds/test.wav\""}}},
+        HeaderCase{"tag_float",
+                   Riff(Bytes_Concat({Chunk("fmt ", Fmt(3, 2, 44100, 8, 32)), Chunk("data", DataOf(8))})),
+                   false,
+                   {{W, "RIFF format tag in \"fmt \" chunk is showing unsupported format 3" + IN_P}}},
+        HeaderCase{"tag_extensible_short_chunk",
+                   Riff(Bytes_Concat({Chunk("fmt ", Fmt(0xFFFE, 2, 44100, 4, 16)), Chunk("data", DataOf(8))})),
+                   false,
+                   {{W, "RIFF format tag in \"fmt \" chunk is showing unsupported format 65534" + IN_P}}},
+        HeaderCase{"tag_extensible_float_guid",
+                   Riff(Bytes_Concat({Chunk("fmt ", Fmt_Extensible(2, 44100, 8, 32, 32, 3)), Chunk("data", DataOf(8))})),
+                   false,
+                   {{W, "RIFF format tag in \"fmt \" chunk is showing unsupported format 65534" + IN_P}}},
+        HeaderCase{"bits_12",
+                   Riff(Bytes_Concat({Chunk("fmt ", Fmt(1, 1, 8000, 2, 12)), Chunk("data", DataOf(8))})),
+                   false,
+                   {{E, "RIFF format is showing noninteger (12 bits) number of bytes per sample" + IN_P}}},
+        HeaderCase{"channels_0",
+                   Riff(Bytes_Concat({Chunk("fmt ", Fmt(1, 0, 8000, 2, 16)), Chunk("data", DataOf(8))})),
+                   false,
+                   {{E, "RIFF \"fmt \" chunk is showing 0 channels" + IN_P}}},
+        HeaderCase{"channels_0_short_form",
+                   Riff(Bytes_Concat({Chunk("fmt ", Prefix(Fmt(1, 0, 8000, 2, 16), 14)), Chunk("data", DataOf(8))})),
+                   false,
+                   {{E, "RIFF \"fmt \" chunk is showing 0 channels" + IN_P}}},
+        HeaderCase{"block_align_0",
+                   Riff(Bytes_Concat({Chunk("fmt ", Fmt(1, 2, 8000, 0, 16)), Chunk("data", DataOf(8))})),
+                   false,
+                   {{E, "RIFF \"fmt \" chunk is showing block align 0" + IN_P}}},
+        HeaderCase{"block_align_0_short_form",
+                   Riff(Bytes_Concat({Chunk("fmt ", Prefix(Fmt(1, 2, 8000, 0, 16), 14)), Chunk("data", DataOf(8))})),
+                   false,
+                   {{E, "RIFF \"fmt \" chunk is showing block align 0" + IN_P}}},
+        HeaderCase{"block_align_smaller_than_frame",
+                   Riff(Bytes_Concat({Chunk("fmt ", Fmt(1, 2, 8000, 2, 16)), Chunk("data", DataOf(8))})),
+                   false,
+                   {{E, "RIFF \"fmt \" chunk is showing block align 2, smaller than 2 channels of 2 bytes" + IN_P}}},
+        HeaderCase{"sample_rate_0", Wav_Canonical(1, 16, 0, DataOf(4)), true, {}}),
+    [](const testing::TestParamInfo<HeaderCase> &info) { return std::string(info.param.name); });
+
+TEST(RiffReader, CanonicalFileOpensWithoutMessage)
+{
+    DebugCheckFailsTest checks;
+    MessageCapture capture;
+    MemoryFile memory(Wav_Canonical(2, 16, 44100, DataOf(40)));
+    ASSERT_EQ(memory.bytes.size(), 44u + 40u);
+    ASSERT_TRUE(memory.Detect());
+    ASSERT_TRUE(memory.Load());
+    EXPECT_TRUE(capture.Entries().empty());
+    const FileInfo &info = memory.file.m_info;
+    EXPECT_EQ(info.format, FILE_FORMAT__RIFF);
+    EXPECT_EQ(info.subformat, 1);
+    EXPECT_EQ(info.bits_per_sample, 16);
+    EXPECT_EQ(info.channels_num, 2);
+    EXPECT_EQ(info.sample_rate, 44100u);
+    EXPECT_EQ(info.samples_num, 10u);
+    EXPECT_EQ(memory.file.m_sample_size, 4);
+    EXPECT_EQ(memory.file.m_bytes_per_sample, 2);
+    ASSERT_EQ(memory.file.m_riff_chunks.size(), 2u);
+    EXPECT_EQ(memory.file.m_riff_chunk_fmt, 0);
+    EXPECT_EQ(memory.file.m_riff_chunk_data, 1);
+    EXPECT_EQ(memory.file.m_riff_chunks[0].offset, 20);
+    EXPECT_EQ(memory.file.m_riff_chunks[1].offset, 44);
+    EXPECT_EQ(memory.file.m_riff_chunks[1].size, 40u);
+}
+
+// The size of the "fmt " chunk decides which form is read; longer chunks are
+// read as the 16-byte form with the rest ignored.
+TEST(RiffReader, FmtChunkSizes)
+{
+    struct Case
+    {
+        size_t size;
+        bool detected;
+    };
+    const Bytes fmt16 = Fmt(1, 2, 44100, 4, 16);
+    for (const Case &c : {Case{14, true}, Case{15, false}, Case{16, true}, Case{18, true}, Case{40, true}})
+    {
+        SCOPED_TRACE(c.size);
+        Bytes fmt = fmt16;
+        fmt.resize(c.size, 0);
+        MessageCapture capture;
+        MemoryFile memory(Riff(Bytes_Concat({Chunk("fmt ", fmt), (c.size & 1) ? Bytes{0} : Bytes(),
+                                             Chunk("data", DataOf(8))})));
+        EXPECT_EQ(memory.Detect(), c.detected);
+        if (!c.detected)
+            continue;
+        EXPECT_TRUE(capture.Entries().empty());
+        EXPECT_EQ(memory.file.m_info.bits_per_sample, 16); // from block align × 8 / channels for 14
+        EXPECT_EQ(memory.file.m_info.channels_num, 2);
+        EXPECT_EQ(memory.file.m_info.samples_num, 2u);
+        ASSERT_TRUE(memory.Load());
+        EXPECT_EQ(memory.waves[1]->m_data[1], Sample_FromS16(static_cast<int16_t>(0x322B)));
+    }
+}
+
+TEST(RiffReader, ExtensiblePcmLoadsAsPcm)
+{
+    DebugCheckFailsTest checks;
+    // 2 frames of 32-bit stereo whose container says 24 valid bits: the valid bits
+    // are ignored, all 32 count.
+    Bytes data;
+    for (uint32_t value : {0x80000000u, 0x7FFFFFFFu, 0x00000001u, 0xFFFFFF00u})
+        Bytes_Add32(data, value);
+    MessageCapture capture;
+    MemoryFile memory(Riff(Bytes_Concat({Chunk("fmt ", Fmt_Extensible(2, 96000, 8, 32, 24, 1)), Chunk("data", data)})));
+    ASSERT_TRUE(memory.Detect());
+    EXPECT_EQ(memory.file.m_info.subformat, 1);
+    EXPECT_EQ(memory.file.m_info.bits_per_sample, 32);
+    EXPECT_EQ(memory.file.m_info.sample_rate, 96000u);
+    ASSERT_TRUE(memory.Load());
+    EXPECT_TRUE(capture.Entries().empty());
+    EXPECT_EQ(memory.waves[0]->m_data[0], INT32_MIN);
+    EXPECT_EQ(memory.waves[1]->m_data[0], INT32_MAX);
+    EXPECT_EQ(memory.waves[0]->m_data[1], 1);
+    EXPECT_EQ(memory.waves[1]->m_data[1], -256);
+}
+
+// 24 bits passes the header and is refused by the loader, which attaches nothing.
+TEST(RiffReader, Bits24PassReaderLoaderRefuses)
+{
+    MessageCapture capture;
+    MemoryFile memory(Wav_Canonical(1, 24, 48000, DataOf(6)));
+    ASSERT_TRUE(memory.Detect());
+    EXPECT_TRUE(capture.Entries().empty());
+    EXPECT_EQ(memory.file.m_info.bits_per_sample, 24);
+    EXPECT_EQ(memory.file.m_info.samples_num, 2u);
+    EXPECT_FALSE(memory.Load());
+    const Entries expected = {
+        {E, "File::Waves_Load () :  internal error - 'm_bytes_per_sample' is 3, for file :  \"/sounds/test.wav\""}};
+    EXPECT_EQ(capture.Entries(), expected);
+    EXPECT_EQ(memory.file.m_containing_waves_num, 0);
+    EXPECT_EQ(memory.waves[0]->m_references_count, 1);
+    EXPECT_EQ(memory.waves[0]->m_data[0], 0);
+    EXPECT_EQ(memory.waves[0]->m_data[1], 0);
+}
+
+// Writers pad a chunk of odd size with a zero byte; files written without the
+// pad must still open.
+TEST(RiffReader, OddChunksWithAndWithoutPad)
+{
+    struct Case
+    {
+        const char *name;
+        Bytes bytes;
+    };
+    const Bytes data = DataOf(8);
+    const Case cases[] = {
+        {"list_padded", Riff(Bytes_Concat({FmtStereo16(), Chunk("LIST", DataOf(3)), Bytes{0}, Chunk("data", data)}))},
+        {"bext_unpadded", Riff(Bytes_Concat({FmtStereo16(), Chunk("bext", DataOf(5)), Chunk("data", data)}))},
+        {"padded_before_fmt", Riff(Bytes_Concat({Chunk("LIST", DataOf(1)), Bytes{0}, FmtStereo16(), Chunk("data", data)}))},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DebugCheckFailsTest checks;
+        MessageCapture capture;
+        MemoryFile memory(c.bytes);
+        ASSERT_TRUE(memory.Detect());
+        EXPECT_TRUE(capture.Entries().empty());
+        EXPECT_EQ(memory.file.m_info.samples_num, 2u);
+        ASSERT_TRUE(memory.Load());
+        EXPECT_EQ(memory.waves[0]->m_data[0], Sample_FromS16(static_cast<int16_t>(0x0801)));
+        EXPECT_EQ(memory.waves[1]->m_data[1], Sample_FromS16(static_cast<int16_t>(0x322B)));
+    }
+}
+
+// An odd data chunk at the end with its pad counted in the RIFF size opens
+// without a message; a pad the RIFF size leaves out is a byte after the chunk.
+TEST(RiffReader, PadAfterLastChunk)
+{
+    const Bytes fmt = Chunk("fmt ", Fmt(1, 1, 8000, 1, 8));
+    {
+        MessageCapture capture;
+        MemoryFile memory(Riff(Bytes_Concat({fmt, Chunk("data", DataOf(3)), Bytes{0}})));
+        ASSERT_TRUE(memory.Detect());
+        EXPECT_TRUE(capture.Entries().empty());
+        EXPECT_EQ(memory.file.m_info.samples_num, 3u);
+    }
+    {
+        MessageCapture capture;
+        const Bytes chunks = Bytes_Concat({fmt, Chunk("data", DataOf(3))});
+        MemoryFile memory(Bytes_Concat({Riff(chunks), Bytes{0}}));
+        ASSERT_TRUE(memory.Detect());
+        const Entries expected = {
+            {W, "RIFF size 39 is smaller than file length 40" + P},
+            {W, "file have more 00000001 (1) bytes of data after first RIFF chunk (if it contains something more "
+                "there, it should be in some other chunk, instead of \"data\")" +
+                    P}};
+        EXPECT_EQ(capture.Entries(), expected);
+    }
+}
+
+TEST(RiffReader, LastOfRepeatedChunksCounts)
+{
+    MessageCapture capture;
+    MemoryFile memory(Riff(Bytes_Concat({Chunk("fmt ", Fmt(1, 1, 8000, 1, 8)), Chunk("data", DataOf(2)),
+                                         Chunk("fmt ", Fmt(1, 2, 22050, 4, 16)), Chunk("data", DataOf(12))})));
+    ASSERT_TRUE(memory.Detect());
+    EXPECT_TRUE(capture.Entries().empty());
+    EXPECT_EQ(memory.file.m_riff_chunk_fmt, 2);
+    EXPECT_EQ(memory.file.m_riff_chunk_data, 3);
+    EXPECT_EQ(memory.file.m_info.sample_rate, 22050u);
+    EXPECT_EQ(memory.file.m_info.samples_num, 3u);
+}
+
+// The chunk table holds 1024 records: the walk stops there with a warning and
+// nothing is written past the table.
+TEST(RiffReader, ChunkTableLimit)
+{
+    Bytes many;
+    for (int i = 0; i < 1100; ++i)
+        many = Bytes_Concat({many, Chunk("junk", Bytes())});
+    const std::string limit = "RIFF file have more than 1024 subchunks, the rest is skipped" + P;
+    {
+        MessageCapture capture;
+        MemoryFile memory(Riff(Bytes_Concat({FmtStereo16(), Chunk("data", DataOf(8)), many})));
+        ASSERT_TRUE(memory.Detect());
+        EXPECT_EQ(capture.Entries(), (Entries{{W, limit}}));
+        EXPECT_EQ(memory.file.m_riff_chunks.size(), 1024u);
+        EXPECT_EQ(memory.file.m_info.samples_num, 2u);
+    }
+    {
+        MessageCapture capture;
+        MemoryFile memory(Riff(Bytes_Concat({FmtStereo16(), many, Chunk("data", DataOf(8))})));
+        EXPECT_FALSE(memory.Detect());
+        EXPECT_EQ(capture.Entries(), (Entries{{W, limit}, {E, "RIFF have no \"data\" chunk" + IN_P}}));
+        EXPECT_EQ(memory.file.m_riff_chunks.size(), 1024u);
+    }
+}
+
+// A rate of 0 is loaded: the wave then has no duration and nothing divides by it.
+TEST(RiffReader, SampleRateZeroLoads)
+{
+    MessageCapture capture;
+    MemoryFile memory(Wav_Canonical(1, 16, 0, DataOf(4)));
+    ASSERT_TRUE(memory.Detect());
+    ASSERT_TRUE(memory.Load());
+    EXPECT_TRUE(capture.Entries().empty());
+    EXPECT_EQ(memory.waves[0]->m_sample_rate, 0u);
+    EXPECT_EQ(memory.waves[0]->Duration_Get(), 0);
+}
+
+} // namespace

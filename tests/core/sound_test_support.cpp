@@ -1,0 +1,181 @@
+#include "sound_test_support.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+void Bytes_Add16(Bytes &bytes, uint16_t value)
+{
+    bytes.push_back(static_cast<uint8_t>(value));
+    bytes.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+void Bytes_Add32(Bytes &bytes, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+void Bytes_AddText(Bytes &bytes, const char *text)
+{
+    bytes.insert(bytes.end(), text, text + std::strlen(text));
+}
+
+Bytes Bytes_Concat(const std::vector<Bytes> &parts)
+{
+    Bytes all;
+    for (const Bytes &part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+Bytes Chunk_Sized(const char *type, uint32_t declared_size, const Bytes &data)
+{
+    Bytes bytes;
+    bytes.insert(bytes.end(), type, type + 4);
+    Bytes_Add32(bytes, declared_size);
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    return bytes;
+}
+
+Bytes Chunk(const char *type, const Bytes &data)
+{
+    return Chunk_Sized(type, static_cast<uint32_t>(data.size()), data);
+}
+
+Bytes Fmt(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t block_align, uint16_t bits)
+{
+    Bytes bytes;
+    Bytes_Add16(bytes, tag);
+    Bytes_Add16(bytes, channels);
+    Bytes_Add32(bytes, rate);
+    Bytes_Add32(bytes, rate * block_align);
+    Bytes_Add16(bytes, block_align);
+    Bytes_Add16(bytes, bits);
+    return bytes;
+}
+
+Bytes Fmt_Extensible(uint16_t channels, uint32_t rate, uint16_t block_align, uint16_t bits, uint16_t valid_bits,
+                     uint16_t subformat_code)
+{
+    Bytes bytes = Fmt(0xFFFE, channels, rate, block_align, bits);
+    Bytes_Add16(bytes, 22);
+    Bytes_Add16(bytes, valid_bits);
+    Bytes_Add32(bytes, 0x3F); // channel mask
+    Bytes_Add16(bytes, subformat_code);
+    const uint8_t rest[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71};
+    bytes.insert(bytes.end(), rest, rest + 14);
+    return bytes;
+}
+
+Bytes Riff_Sized(uint32_t declared_size, const Bytes &chunks)
+{
+    Bytes bytes;
+    Bytes_AddText(bytes, "RIFF");
+    Bytes_Add32(bytes, declared_size);
+    Bytes_AddText(bytes, "WAVE");
+    bytes.insert(bytes.end(), chunks.begin(), chunks.end());
+    return bytes;
+}
+
+Bytes Riff(const Bytes &chunks)
+{
+    return Riff_Sized(static_cast<uint32_t>(chunks.size() + 4), chunks);
+}
+
+Bytes Wav_Canonical(uint16_t channels, uint16_t bits, uint32_t rate, const Bytes &data)
+{
+    const uint16_t align = static_cast<uint16_t>(channels * bits / 8);
+    return Riff(Bytes_Concat({Chunk("fmt ", Fmt(1, channels, rate, align, bits)), Chunk("data", data)}));
+}
+
+MemoryFile::MemoryFile(Bytes bytes_given, const std::string &path) : bytes(std::move(bytes_given))
+{
+    file.m_file_name = path;
+    file.Source_SetMemory(bytes.data(), bytes.size());
+}
+
+MemoryFile::~MemoryFile()
+{
+    for (auto &wave : waves)
+        Wave_ReleaseAll(*wave);
+}
+
+bool MemoryFile::Load()
+{
+    std::vector<Wave *> pointers;
+    for (uint16_t i = 0; i < file.m_info.channels_num; ++i)
+    {
+        waves.push_back(std::make_unique<Wave>());
+        waves.back()->Data_Allocate(file.m_info.samples_num);
+        pointers.push_back(waves.back().get());
+    }
+    return file.Waves_Load(pointers.data(), static_cast<int32_t>(pointers.size()));
+}
+
+void Wave_ReleaseAll(Wave &wave)
+{
+    while (wave.m_references_count > 0)
+        wave.Reference_Release();
+}
+
+TempDir::TempDir()
+{
+    const char *base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/kelvoran-test-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!mkdtemp(buffer.data()))
+        ADD_FAILURE() << "mkdtemp failed";
+    m_path = buffer.data();
+}
+
+TempDir::~TempDir()
+{
+    for (const std::string &name : Names())
+        unlink(Join(name).c_str());
+    rmdir(m_path.c_str());
+}
+
+std::vector<std::string> TempDir::Names() const
+{
+    std::vector<std::string> names;
+    if (DIR *dir = opendir(m_path.c_str()))
+    {
+        while (const dirent *entry = readdir(dir))
+            if (std::strcmp(entry->d_name, ".") && std::strcmp(entry->d_name, ".."))
+                names.push_back(entry->d_name);
+        closedir(dir);
+    }
+    return names;
+}
+
+void File_WriteBytes(const std::string &path, const Bytes &bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << path;
+}
+
+Bytes File_ReadBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+DebugCheckFailsTest::DebugCheckFailsTest()
+{
+    m_previous = Debug_CheckHookSet([](const char *expression, const char *file, int line) {
+        ADD_FAILURE() << "debug check failed: " << expression << " at " << file << ":" << line;
+    });
+}
+
+DebugCheckFailsTest::~DebugCheckFailsTest()
+{
+    Debug_CheckHookSet(std::move(m_previous));
+}

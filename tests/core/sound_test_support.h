@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/debug_check.h"
+#include "data/wave.h"
+#include "sound/file.h"
+
+using Bytes = std::vector<uint8_t>;
+
+void Bytes_Add16(Bytes &bytes, uint16_t value);
+void Bytes_Add32(Bytes &bytes, uint32_t value);
+void Bytes_AddText(Bytes &bytes, const char *text); // without the terminating zero
+Bytes Bytes_Concat(const std::vector<Bytes> &parts);
+
+// One sub-chunk: type, size (the data's unless given) and data, no pad byte.
+Bytes Chunk(const char *type, const Bytes &data);
+Bytes Chunk_Sized(const char *type, uint32_t declared_size, const Bytes &data);
+// The 16-byte "fmt " data; the byte rate is block align × rate.
+Bytes Fmt(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t block_align, uint16_t bits);
+// The 40-byte extensible "fmt " data with the given sub-format code in the GUID.
+Bytes Fmt_Extensible(uint16_t channels, uint32_t rate, uint16_t block_align, uint16_t bits, uint16_t valid_bits,
+                     uint16_t subformat_code);
+// "RIFF", the size (of what follows it unless given), "WAVE" and the chunks.
+Bytes Riff(const Bytes &chunks);
+Bytes Riff_Sized(uint32_t declared_size, const Bytes &chunks);
+// The canonical 44-byte header with `data` after it.
+Bytes Wav_Canonical(uint16_t channels, uint16_t bits, uint32_t rate, const Bytes &data);
+
+// A file read from memory with waves owned here, as the project would make them.
+struct MemoryFile
+{
+    explicit MemoryFile(Bytes bytes, const std::string &path = "/sounds/test.wav");
+    ~MemoryFile();
+
+    bool Detect() { return file.Format_Detect(); }
+    // Allocates m_info.channels_num waves of m_info.samples_num samples and loads them.
+    bool Load();
+
+    Bytes bytes;
+    File file;
+    std::vector<std::unique_ptr<Wave>> waves;
+};
+
+// Releases every reference a test took, so the waves end quietly.
+void Wave_ReleaseAll(Wave &wave);
+
+// A fresh directory, removed with its contents at the end.
+class TempDir
+{
+public:
+    TempDir();
+    ~TempDir();
+    const std::string &Path() const { return m_path; }
+    std::string Join(const std::string &name) const { return m_path + "/" + name; }
+    std::vector<std::string> Names() const;
+
+private:
+    std::string m_path;
+};
+
+void File_WriteBytes(const std::string &path, const Bytes &bytes);
+Bytes File_ReadBytes(const std::string &path);
+
+// Fails the running test on every soft check that fires while it lives.
+class DebugCheckFailsTest
+{
+public:
+    DebugCheckFailsTest();
+    ~DebugCheckFailsTest();
+
+private:
+    DebugCheckHook m_previous;
+};
