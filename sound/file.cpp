@@ -136,14 +136,15 @@ void File::Raw_Setup(uint16_t bits, uint16_t channels, uint32_t rate)
     BitsPerSample_Set(bits);
     // 64-bit lengths: a raw file of 4 GiB or more must not wrap to a small count.
     // An unreadable file gets 0 samples; its load reports the open failure.
+    // Samples per channel: a frame holds one of every channel.
     const std::unique_ptr<ByteSource> source = Source_Open();
     const uint64_t length = source ? source->Length() : 0;
-    m_info.samples_num = m_bytes_per_sample ? length / m_bytes_per_sample : 0;
+    m_sample_size = static_cast<uint16_t>(m_bytes_per_sample * channels);
+    m_info.samples_num = m_sample_size ? length / m_sample_size : 0;
     m_info.format = FILE_FORMAT__RAW;
     m_info.subformat = 0;
     m_info.channels_num = channels;
     m_info.sample_rate = rate;
-    m_sample_size = static_cast<uint16_t>(m_bytes_per_sample * channels);
 }
 
 void File::BitsPerSample_Set(uint16_t bits)
