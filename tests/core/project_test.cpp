@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "data/sample.h"
+#include "sound/project.h"
+#include "sound_test_support.h"
+#include "test_support.h"
+
+namespace {
+
+using Entries = std::vector<MessageCapture::Entry>;
+constexpr MessageLevel W = MessageLevel::Warning;
+constexpr MessageLevel E = MessageLevel::Error;
+
+class ProjectTest : public testing::Test
+{
+protected:
+    // A canonical 16-bit WAVE file of `channels` channels and `frames` frames.
+    std::string Wav_Write(const std::string &name, uint16_t channels, uint32_t frames, uint32_t rate = 48000)
+    {
+        const std::string path = m_dir.Join(name);
+        File_WriteBytes(path, Wav_Canonical(channels, 16, rate, Bytes(size_t(frames) * channels * 2, 0x11)));
+        return path;
+    }
+    std::string Raw_Write(const std::string &name, size_t bytes)
+    {
+        const std::string path = m_dir.Join(name);
+        File_WriteBytes(path, Bytes(bytes, 0x80));
+        return path;
+    }
+
+    DebugCheckFailsTest m_checks;
+    TempDir m_dir;
+    Project m_project;
+};
+
+TEST_F(ProjectTest, OpensRawAndRiffByExtensionInOrder)
+{
+    const std::string a = Raw_Write("a.raw16", 100);
+    const std::string b = Raw_Write("B.RAW8", 10);
+    const std::string c = Wav_Write("c.wav", 2, 7, 44100);
+    MessageCapture capture;
+    m_project.Files_Open({a, b, c});
+    EXPECT_TRUE(capture.Entries().empty());
+    ASSERT_EQ(m_project.m_files_num, 3u);
+    ASSERT_EQ(m_project.m_waves_num, 4u);
+
+    const FileInfo &ia = m_project.m_files[0]->m_info;
+    EXPECT_EQ(m_project.m_files[0]->m_file_name, a);
+    EXPECT_EQ(ia.format, FILE_FORMAT__RAW);
+    EXPECT_EQ(ia.bits_per_sample, 16);
+    EXPECT_EQ(ia.channels_num, 1);
+    EXPECT_EQ(ia.sample_rate, 48000u);
+    EXPECT_EQ(ia.samples_num, 50u);
+    const FileInfo &ib = m_project.m_files[1]->m_info;
+    EXPECT_EQ(ib.format, FILE_FORMAT__RAW);
+    EXPECT_EQ(ib.bits_per_sample, 8);
+    EXPECT_EQ(ib.samples_num, 10u);
+    const FileInfo &ic = m_project.m_files[2]->m_info;
+    EXPECT_EQ(ic.format, FILE_FORMAT__RIFF);
+    EXPECT_EQ(ic.channels_num, 2);
+    EXPECT_EQ(ic.sample_rate, 44100u);
+
+    for (uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(m_project.m_files[i]->m_project_ix, static_cast<int32_t>(i));
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(m_project.m_waves[i]->m_project_ix, static_cast<int32_t>(i));
+        EXPECT_FALSE(m_project.m_is_wave_selected[i]);
+    }
+    EXPECT_EQ(m_project.m_files[2]->m_waves[1], m_project.m_waves[3].get());
+    EXPECT_EQ(m_project.m_waves[1]->m_data[0], Sample_FromU8(0x80));
+    EXPECT_EQ(m_project.m_waves[3]->m_samples_num, 7u);
+}
+
+TEST_F(ProjectTest, UnrecognisedFileLeavesProjectUnchanged)
+{
+    const std::string path = m_dir.Join("notes.txt");
+    File_WriteBytes(path, Bytes{'h', 'e', 'l', 'l', 'o', '\n'});
+    MessageCapture capture;
+    EXPECT_FALSE(m_project.File_Open(path));
+    EXPECT_EQ(capture.Entries(), (Entries{{W, "file fourcc has not been recognized :  \"" + path + "\""}}));
+    EXPECT_EQ(m_project.m_files_num, 0u);
+    EXPECT_EQ(m_project.m_waves_num, 0u);
+}
+
+TEST_F(ProjectTest, MissingWaveFileCannotOpen)
+{
+    const std::string path = m_dir.Join("gone.wav");
+    MessageCapture capture;
+    EXPECT_FALSE(m_project.File_Open(path));
+    EXPECT_EQ(capture.Entries(), (Entries{{E, "can't open file :  \"" + path + "\""}}));
+    EXPECT_EQ(m_project.m_files_num, 0u);
+}
+
+// A raw file that cannot be read stays in the project with an empty wave; the
+// load reports why.
+TEST_F(ProjectTest, MissingRawFileKeepsAnEmptyWave)
+{
+    const std::string path = m_dir.Join("gone.raw8");
+    MessageCapture capture;
+    EXPECT_TRUE(m_project.File_Open(path));
+    EXPECT_EQ(capture.Entries(), (Entries{{E, "File::Waves_Load () :  can't open file :  \"" + path + "\""}}));
+    ASSERT_EQ(m_project.m_files_num, 1u);
+    EXPECT_EQ(m_project.m_files[0]->m_containing_waves_num, 0);
+    ASSERT_EQ(m_project.m_waves_num, 1u);
+    EXPECT_EQ(m_project.m_waves[0]->m_samples_num, 0u);
+}
+
+TEST_F(ProjectTest, SeventeenChannelsRefused)
+{
+    const std::string path = Wav_Write("many.wav", 17, 3);
+    MessageCapture capture;
+    EXPECT_FALSE(m_project.File_Open(path));
+    EXPECT_EQ(capture.Entries(), (Entries{{E, "Project::File_CreateAndLoadWaves () :  17 waves, max is 16, in file :  \"" +
+                                                  path + "\""}}));
+    ASSERT_EQ(m_project.m_files_num, 1u);
+    EXPECT_EQ(m_project.m_files[0]->m_containing_waves_num, 0);
+    EXPECT_EQ(m_project.m_waves_num, 0u);
+}
+
+TEST_F(ProjectTest, WavesLimit)
+{
+    const std::string sixteen = Wav_Write("sixteen.wav", 16, 2);
+    const std::string mono = Raw_Write("mono.raw8", 2);
+    const std::string six = Wav_Write("six.wav", 6, 2);
+    for (int i = 0; i < 63; ++i)
+        ASSERT_TRUE(m_project.File_Open(sixteen));
+    for (int i = 0; i < 12; ++i)
+        ASSERT_TRUE(m_project.File_Open(mono));
+    ASSERT_EQ(m_project.m_waves_num, 1020u);
+    MessageCapture capture;
+    EXPECT_FALSE(m_project.File_Open(six));
+    EXPECT_EQ(capture.Entries(), (Entries{{E, "Project::File_CreateAndLoadWaves () :  waves limit reached, 1024  is max, "
+                                              "breaking on file :  \"" +
+                                                  six + "\""}}));
+    EXPECT_EQ(m_project.m_waves_num, 1020u);
+    EXPECT_EQ(m_project.m_files_num, 76u);
+    EXPECT_EQ(m_project.m_files[75]->m_containing_waves_num, 0);
+}
+
+TEST_F(ProjectTest, FilesLimitIsSilent)
+{
+    const std::string path = Raw_Write("x.raw8", 4);
+    File *file = nullptr;
+    for (uint32_t i = 0; i < PROJECT_FILES_MAX; ++i)
+        ASSERT_TRUE(m_project.File_Create(path, file));
+    MessageCapture capture;
+    file = nullptr;
+    EXPECT_FALSE(m_project.File_Create(path, file));
+    EXPECT_EQ(file, nullptr);
+    EXPECT_TRUE(capture.Entries().empty());
+    EXPECT_EQ(m_project.m_files_num, PROJECT_FILES_MAX);
+}
+
+TEST_F(ProjectTest, RemovingFirstFileKeepsItsWaves)
+{
+    m_project.Files_Open({Wav_Write("one.wav", 2, 3), Wav_Write("two.wav", 1, 3)});
+    File *second = m_project.m_files[1].get();
+    m_project.File_Remove(0);
+    ASSERT_EQ(m_project.m_files_num, 1u);
+    EXPECT_EQ(m_project.m_files[0].get(), second);
+    EXPECT_EQ(second->m_project_ix, 0);
+    EXPECT_EQ(m_project.m_waves_num, 3u);
+    EXPECT_EQ(m_project.m_waves[0]->m_samples_num, 3u);
+}
+
+TEST_F(ProjectTest, FileSaveChecksItsRequest)
+{
+    MessageCapture capture;
+    EXPECT_FALSE(m_project.FileSave(0));
+    m_project.Files_Open({Wav_Write("one.wav", 1, 3), Wav_Write("two.wav", 1, 3)});
+    EXPECT_FALSE(m_project.FileSave(3));
+    EXPECT_FALSE(m_project.FileSave(1));
+    const Entries expected = {{E, "Project::FileSave () :  no files while requested to save file 0"},
+                              {E, "Project::FileSave () :  requested to save file 3, 2 currently exist"},
+                              {E, "Project::FileSave () :  file 1 save name has not been chosen"}};
+    EXPECT_EQ(capture.Entries(), expected);
+
+    capture.Clear();
+    File &file = *m_project.m_files[1];
+    file.m_file_name = m_dir.Join("saved.wav");
+    file.m_save_name_chosen = true;
+    EXPECT_TRUE(m_project.FileSave(1));
+    EXPECT_EQ(capture.Entries(), (Entries{{MessageLevel::Notify, "file \"" + file.m_file_name + "\" saved"}}));
+    EXPECT_EQ(File_ReadBytes(file.m_file_name), File_ReadBytes(m_dir.Join("two.wav")));
+}
+
+struct Visit
+{
+    std::vector<int32_t> order;
+};
+
+// Halves a wave's length and rate, as a processing operation would.
+void Wave_Halve(void *user_data, Wave &wave)
+{
+    static_cast<Visit *>(user_data)->order.push_back(wave.m_project_ix);
+    ASSERT_TRUE(wave.SetSize_ForProcessing(wave.m_samples_num / 2));
+    for (uint64_t i = 0; i < wave.m_samples_num_processing; ++i)
+        wave.m_data_processing[i] = wave.m_data[2 * i];
+    wave.Data_CommitProcessing();
+    wave.m_sample_rate /= 2;
+}
+
+TEST_F(ProjectTest, ForEachSelectedRunsInOrderAndRefreshesFiles)
+{
+    m_project.Files_Open({Wav_Write("stereo.wav", 2, 8), Wav_Write("mono.wav", 1, 8)});
+    Visit visit;
+    {
+        MessageCapture capture;
+        m_project.Waves_ForEachSelected(Wave_Halve, &visit);
+        EXPECT_EQ(capture.Entries(), (Entries{{W, "no waves selected"}}));
+        EXPECT_TRUE(visit.order.empty());
+    }
+    m_project.m_is_wave_selected[2] = true;
+    m_project.m_is_wave_selected[1] = true;
+    MessageCapture capture;
+    m_project.Waves_ForEachSelected(Wave_Halve, &visit);
+    EXPECT_TRUE(capture.Entries().empty());
+    EXPECT_EQ(visit.order, (std::vector<int32_t>{1, 2}));
+    // The stereo file: its longest wave is still 8, its last wave's rate is halved.
+    EXPECT_EQ(m_project.m_files[0]->m_info.samples_num, 8u);
+    EXPECT_EQ(m_project.m_files[0]->m_info.sample_rate, 24000u);
+    EXPECT_EQ(m_project.m_files[1]->m_info.samples_num, 4u);
+    EXPECT_EQ(m_project.m_files[1]->m_info.sample_rate, 24000u);
+}
+
+TEST_F(ProjectTest, CommonSampleRate)
+{
+    m_project.Files_Open({Wav_Write("a.wav", 1, 2, 44100), Wav_Write("b.wav", 1, 2, 48000),
+                          Wav_Write("c.wav", 1, 2, 48000)});
+    uint32_t rate = 0;
+    {
+        MessageCapture capture;
+        EXPECT_FALSE(m_project.Waves_GetSampleRate(rate));
+        EXPECT_EQ(capture.Entries(), (Entries{{W, "no waves selected"}}));
+    }
+    MessageCapture capture;
+    m_project.m_is_wave_selected[1] = m_project.m_is_wave_selected[2] = true;
+    EXPECT_TRUE(m_project.Waves_GetSampleRate(rate));
+    EXPECT_EQ(rate, 48000u);
+    m_project.m_is_wave_selected[0] = true;
+    EXPECT_FALSE(m_project.Waves_GetSampleRate(rate));
+    EXPECT_TRUE(capture.Entries().empty());
+}
+
+// A raw file of 4 GiB or more keeps its real length; the wave's own limit refuses it.
+TEST_F(ProjectTest, RawFileOfFourGibibytesDoesNotWrap)
+{
+    const std::string path = m_dir.Join("huge.raw8");
+    File_WriteBytes(path, Bytes());
+    ASSERT_EQ(truncate(path.c_str(), (int64_t(1) << 32) + 2), 0); // sparse: costs no disk
+    MessageCapture capture;
+    EXPECT_TRUE(m_project.File_Open(path));
+    ASSERT_EQ(m_project.m_files_num, 1u);
+    EXPECT_EQ(m_project.m_files[0]->m_info.samples_num, 4294967298u);
+    const Entries expected = {
+        {E, "Wave :  attempt to allocate 17179869192 bytes of memory has been blocked, 2147483648 max allowed"},
+        {W, "File::Waves_Load () :  wave size 0 is not equal to samples number 4294967298  in file :  \"" + path + "\""}};
+    EXPECT_EQ(capture.Entries(), expected);
+    EXPECT_FALSE(m_project.m_waves[0]->m_data);
+}
+
+using ProjectDeathTest = ProjectTest;
+
+TEST_F(ProjectDeathTest, BrokenPositionsAreFatal)
+{
+    m_project.Files_Open({Wav_Write("one.wav", 1, 1)});
+    // The fatal text goes to standard output; the death test reads standard error.
+    const auto remove = [this] {
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        m_project.File_Remove(1);
+    };
+    const auto insert = [this] {
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        m_project.File_Insert(std::make_unique<File>(), 2);
+    };
+    EXPECT_EXIT(remove(), testing::ExitedWithCode(1), Regex_Escape("Assertion failed: 'position_at_ix < m_files_num'"));
+    EXPECT_EXIT(insert(), testing::ExitedWithCode(1), Regex_Escape("Assertion failed: 'insert_at_ix <= m_files_num'"));
+}
+
+} // namespace
