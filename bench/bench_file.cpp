@@ -1,0 +1,236 @@
+// Opening and saving a 10-minute 48 kHz 16-bit stereo WAVE file, next to
+// libsndfile on the same file and a plain in-memory deinterleave-and-widen loop
+// over the same bytes. The file is made here, once, in a temporary directory.
+#include <benchmark/benchmark.h>
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/message.h"
+#include "data/wave.h"
+#include "sound/file.h"
+
+namespace {
+
+constexpr uint32_t RATE = 48000;
+constexpr uint16_t CHANNELS = 2;
+constexpr uint64_t FRAMES = uint64_t(RATE) * 600;
+constexpr uint64_t DATA_BYTES = FRAMES * CHANNELS * 2;
+
+void Le32_Put(uint8_t *p, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+struct BenchFiles
+{
+    std::string dir;
+    std::string wav;
+    std::vector<uint8_t> bytes; // the whole file, for the in-memory reference
+
+    BenchFiles()
+    {
+        const char *base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/kelvoran-bench-XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (!mkdtemp(buffer.data()))
+            std::abort();
+        dir = buffer.data();
+        wav = dir + "/ten_minutes.wav";
+
+        bytes.resize(44 + DATA_BYTES);
+        uint8_t *h = bytes.data();
+        std::memcpy(h, "RIFF", 4);
+        Le32_Put(h + 4, static_cast<uint32_t>(36 + DATA_BYTES));
+        std::memcpy(h + 8, "WAVEfmt ", 8);
+        Le32_Put(h + 16, 16);
+        const uint8_t format[16] = {1, 0, CHANNELS, 0, 0x80, 0xBB, 0, 0, 0x00, 0xEE, 0x02, 0, 4, 0, 16, 0};
+        std::memcpy(h + 20, format, 16);
+        std::memcpy(h + 36, "data", 4);
+        Le32_Put(h + 40, static_cast<uint32_t>(DATA_BYTES));
+        std::mt19937 random(7);
+        for (uint64_t i = 44; i < bytes.size(); i += 4)
+            Le32_Put(h + i, static_cast<uint32_t>(random()));
+
+        FILE *out = std::fopen(wav.c_str(), "wb");
+        if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fclose(out) != 0)
+            std::abort();
+    }
+    ~BenchFiles()
+    {
+        for (const char *name : {"/ten_minutes.wav", "/saved.wav", "/saved_sndfile.wav"})
+            unlink((dir + name).c_str());
+        rmdir(dir.c_str());
+    }
+};
+
+BenchFiles &Files()
+{
+    static BenchFiles files;
+    return files;
+}
+
+// Messages would only slow the runs down and clutter the report.
+struct Quiet
+{
+    Quiet() : previous(Message_SinkSet([](MessageLevel, const std::string &) {})) {}
+    ~Quiet() { Message_SinkSet(std::move(previous)); }
+    MessageSink previous;
+};
+
+// What the project does to open a file: read the header, allocate the waves,
+// load them. The waves are freed after each run.
+void Open_Kelvoran(benchmark::State &state)
+{
+    Quiet quiet;
+    const std::string path = Files().wav;
+    for (auto _ : state)
+    {
+        File file;
+        file.m_file_name = path;
+        if (!file.Format_Detect())
+            state.SkipWithError("detect failed");
+        Wave waves[CHANNELS];
+        Wave *pointers[CHANNELS] = {&waves[0], &waves[1]};
+        for (Wave &wave : waves)
+            wave.Data_Allocate(file.m_info.samples_num);
+        if (!file.Waves_Load(pointers, CHANNELS))
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(waves[1].m_data[FRAMES - 1]);
+        for (Wave &wave : waves)
+            while (wave.m_references_count)
+                wave.Reference_Release();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DATA_BYTES));
+}
+BENCHMARK(Open_Kelvoran)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// libsndfile reading the whole file as ints into one buffer, as a program would.
+void Open_Libsndfile(benchmark::State &state)
+{
+    const std::string path = Files().wav;
+    for (auto _ : state)
+    {
+        SF_INFO info = {};
+        SNDFILE *sound = sf_open(path.c_str(), SFM_READ, &info);
+        if (!sound)
+            state.SkipWithError("sf_open failed");
+        std::unique_ptr<int[]> samples(new int[static_cast<size_t>(info.frames) * info.channels]);
+        const sf_count_t got = sf_readf_int(sound, samples.get(), info.frames);
+        if (got != static_cast<sf_count_t>(FRAMES))
+            state.SkipWithError("short read");
+        benchmark::DoNotOptimize(samples[FRAMES * CHANNELS - 1]);
+        sf_close(sound);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DATA_BYTES));
+}
+BENCHMARK(Open_Libsndfile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor: the same bytes already in memory, split and widened into two
+// arrays that are already mapped.
+void Reference_InMemoryDeinterleave(benchmark::State &state)
+{
+    const uint8_t *data = Files().bytes.data() + 44;
+    std::vector<int32_t> left(FRAMES), right(FRAMES);
+    for (auto _ : state)
+    {
+        for (uint64_t f = 0; f < FRAMES; ++f)
+        {
+            const uint8_t *p = data + f * 4;
+            left[f] = static_cast<int32_t>(static_cast<uint32_t>(p[0] | (p[1] << 8)) << 16);
+            right[f] = static_cast<int32_t>(static_cast<uint32_t>(p[2] | (p[3] << 8)) << 16);
+        }
+        benchmark::DoNotOptimize(left.data());
+        benchmark::DoNotOptimize(right.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DATA_BYTES));
+}
+BENCHMARK(Reference_InMemoryDeinterleave)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The loaded waves, kept for the save runs.
+struct LoadedFile
+{
+    File file;
+    Wave waves[CHANNELS];
+
+    LoadedFile()
+    {
+        Quiet quiet;
+        file.m_file_name = Files().wav;
+        file.Format_Detect();
+        Wave *pointers[CHANNELS] = {&waves[0], &waves[1]};
+        for (Wave &wave : waves)
+            wave.Data_Allocate(file.m_info.samples_num);
+        file.Waves_Load(pointers, CHANNELS);
+        file.m_file_name = Files().dir + "/saved.wav";
+        file.m_save_name_chosen = true;
+    }
+    ~LoadedFile()
+    {
+        for (Wave &wave : waves)
+            while (wave.m_references_count)
+                wave.Reference_Release();
+    }
+};
+
+LoadedFile &Loaded()
+{
+    static LoadedFile loaded;
+    return loaded;
+}
+
+// A save writes a temporary file, flushes it to the disk and renames it.
+void Save_Kelvoran(benchmark::State &state)
+{
+    Quiet quiet;
+    File &file = Loaded().file;
+    for (auto _ : state)
+        if (!file.Save())
+            state.SkipWithError("save failed");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DATA_BYTES));
+}
+BENCHMARK(Save_Kelvoran)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// libsndfile writing the same samples (interleaved ints, made once) as 16-bit
+// PCM; with argument 1 the file is also flushed to the disk, as our save does.
+void Save_Libsndfile(benchmark::State &state)
+{
+    const bool flush = state.range(0) != 0;
+    const Wave *waves = Loaded().waves;
+    std::unique_ptr<int[]> samples(new int[FRAMES * CHANNELS]);
+    for (uint64_t f = 0; f < FRAMES; ++f)
+        for (int c = 0; c < CHANNELS; ++c)
+            samples[f * CHANNELS + c] = waves[c].m_data[f];
+    const std::string path = Files().dir + "/saved_sndfile.wav";
+    for (auto _ : state)
+    {
+        SF_INFO info = {};
+        info.samplerate = RATE;
+        info.channels = CHANNELS;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        SNDFILE *sound = sf_open(path.c_str(), SFM_WRITE, &info);
+        if (!sound)
+            state.SkipWithError("sf_open failed");
+        if (sf_writef_int(sound, samples.get(), FRAMES) != static_cast<sf_count_t>(FRAMES))
+            state.SkipWithError("short write");
+        if (flush)
+            sf_write_sync(sound); // fsync
+        sf_close(sound);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DATA_BYTES));
+}
+BENCHMARK(Save_Libsndfile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
