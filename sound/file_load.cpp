@@ -17,8 +17,7 @@
 
 namespace {
 
-// A multiple of FILE_LOAD_BLOCK_SIZE; the buffer has one block more for the
-// start of a frame carried over (a frame is at most 65535 bytes).
+// Whole blocks of the file are read at a time.
 constexpr size_t LOAD_READ_SIZE = 16 * FILE_LOAD_BLOCK_SIZE;
 
 // Stores `frames_num` samples of one channel, `stride` bytes apart, into `out`.
@@ -87,7 +86,10 @@ bool File::Waves_Convert(ByteSource &file, uint64_t start, uint64_t frames, Wave
 {
     frames_done = 0;
     const size_t frame_size = m_sample_size;
-    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[LOAD_READ_SIZE + FILE_LOAD_BLOCK_SIZE]);
+    uint64_t bytes_left = frames * frame_size;
+    // Room for one read and the start of a frame carried over from the last one.
+    const size_t read_size = static_cast<size_t>(std::min<uint64_t>(LOAD_READ_SIZE, bytes_left));
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[read_size + frame_size]);
     if (!buffer)
     {
         Message_Error("File::Waves_Load () :  malloc () failed");
@@ -99,7 +101,6 @@ bool File::Waves_Convert(ByteSource &file, uint64_t start, uint64_t frames, Wave
         return false;
     }
 
-    uint64_t bytes_left = frames * frame_size;
     size_t carried = 0;
     while (bytes_left)
     {

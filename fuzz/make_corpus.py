@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""Writes the seed files of fuzz_file_reader into corpus/fuzz_file_reader/:
+small WAVE files of each layout the reader knows, and a few damaged ones."""
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "corpus", "fuzz_file_reader")
+
+PCM_GUID_TAIL = bytes([0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71])
+
+
+def chunk(kind, data, size=None, pad=False):
+    body = kind + struct.pack("<I", len(data) if size is None else size) + data
+    return body + (b"\0" if pad and len(data) % 2 else b"")
+
+
+def fmt(tag, channels, rate, align, bits):
+    return struct.pack("<HHIIHH", tag, channels, rate, rate * align, align, bits)
+
+
+def fmt_extensible(channels, rate, align, bits, code):
+    return fmt(0xFFFE, channels, rate, align, bits) + struct.pack("<HHIH", 22, bits, 3, code) + PCM_GUID_TAIL
+
+
+def riff(chunks, size=None):
+    return b"RIFF" + struct.pack("<I", len(chunks) + 4 if size is None else size) + b"WAVE" + chunks
+
+
+def frames(count, width):
+    return bytes((i * 37 + 11) & 0xFF for i in range(count * width))
+
+
+def wav(channels, bits, count, rate=8000):
+    align = channels * bits // 8
+    return riff(chunk(b"fmt ", fmt(1, channels, rate, align, bits)) + chunk(b"data", frames(count, align)))
+
+
+SEEDS = {
+    "pcm8_mono": wav(1, 8, 9),
+    "pcm16_stereo": wav(2, 16, 6, 44100),
+    "pcm32_stereo": wav(2, 32, 4, 48000),
+    "pcm16_six": wav(6, 16, 3),
+    "pcm24_mono": wav(1, 24, 3),
+    "fmt14": riff(chunk(b"fmt ", fmt(1, 2, 8000, 4, 16)[:14]) + chunk(b"data", frames(3, 4))),
+    "fmt18": riff(chunk(b"fmt ", fmt(1, 1, 8000, 2, 16) + b"\0\0") + chunk(b"data", frames(3, 2))),
+    "extensible_pcm": riff(chunk(b"fmt ", fmt_extensible(2, 96000, 8, 32, 1)) + chunk(b"data", frames(3, 8))),
+    "extensible_float": riff(chunk(b"fmt ", fmt_extensible(2, 96000, 8, 32, 3)) + chunk(b"data", frames(3, 8))),
+    "list_padded": riff(chunk(b"fmt ", fmt(1, 1, 8000, 1, 8)) + chunk(b"LIST", b"abc", pad=True)
+                        + chunk(b"data", frames(5, 1), pad=True)),
+    "bext_unpadded": riff(chunk(b"bext", b"abcde") + chunk(b"fmt ", fmt(1, 1, 8000, 1, 8)) + chunk(b"data", frames(4, 1))),
+    "data_truncated": riff(chunk(b"fmt ", fmt(1, 2, 8000, 4, 16)) + chunk(b"data", frames(2, 4), size=400), size=500),
+    "two_data": riff(chunk(b"fmt ", fmt(1, 1, 8000, 2, 16)) + chunk(b"data", frames(2, 2)) + chunk(b"data", frames(5, 2))),
+    "wide_block_align": riff(chunk(b"fmt ", fmt(1, 2, 8000, 7, 16)) + chunk(b"data", frames(3, 7) + b"\1\2")),
+    "zero_channels": riff(chunk(b"fmt ", fmt(1, 0, 8000, 4, 16)) + chunk(b"data", frames(2, 4))),
+    "raw_bytes": frames(61, 1),
+}
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    for name, data in SEEDS.items():
+        with open(os.path.join(OUT, name), "wb") as out:
+            out.write(data)
+
+
+if __name__ == "__main__":
+    main()
