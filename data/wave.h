@@ -18,6 +18,15 @@ constexpr uint64_t WAVE_MEMORY_MAX = uint64_t(1) << 31;
 // A moment is a signed 64-bit fixed-point number of seconds with 32 fractional bits.
 constexpr int64_t MOMENT_SECOND = int64_t(1) << 32;
 
+// The full-buffer interpolator of the rate doubling: each new sample looks at this
+// many bends ahead and at a decaying sum of every bend behind it.
+constexpr int RESAMPLE_FULL__BUFFER_BENDS_NUM = 20;
+constexpr double RESAMPLE_FULL__BEND_DECAY = -0.4; // weight ratio between neighbouring bends
+constexpr double RESAMPLE_FULL__BEND_GAIN = 0.0875;
+
+// Passed as an insertion offset: the end of the wave; as a removal count: all that remain.
+constexpr uint64_t WAVE_SAMPLES__ALL = UINT64_MAX;
+
 // One channel of sound in memory: its samples (signed 32-bit, left-aligned), its
 // sample rate, the bookkeeping of the display and the lazily built pyramid of
 // min/avg/max summaries the display reads. The wave knows nothing of files or
@@ -97,6 +106,43 @@ public:
     std::unique_ptr<int32_t[]> m_data_mipmap_avg[WAVE_MIPMAP_LEVELS_NUM];
     std::unique_ptr<int32_t[]> m_data_mipmap_max[WAVE_MIPMAP_LEVELS_NUM];
     uint64_t m_mipmap_level_size[WAVE_MIPMAP_LEVELS_NUM] = {};
+
+    // Processing. Each operation replaces the samples in one commit, dropping the
+    // pyramid, and changes nothing when the output array cannot be had. Messages go
+    // to the log; none reports plain success except the rate notices.
+
+    // `value` limited to the signed 32-bit range; sets m_is_level_cut when it had to limit.
+    int32_t Sample_Clip(int64_t value);
+    // Each pair of samples becomes its floor average (an odd last sample pairs with 0);
+    // the rate halves, down to 1 with a warning.
+    void Process_Samples_Half();
+    // A new sample between every two (the last one between the last sample and the
+    // silence after it), by the full-buffer interpolator; the rate doubles unless its
+    // top bit is set. An empty wave stays empty and its rate still doubles.
+    void Process_Samples_Double();
+    // Every `cycle_size_in` samples become `cycle_size_out`: linear interpolation up,
+    // area averaging down. Equal or zero sizes are refused with an error. The rate is
+    // rescaled by the same ratio when `change_samplerate`. An empty wave stays empty.
+    void Process_Resample(uint32_t cycle_size_out, uint32_t cycle_size_in, bool change_samplerate);
+    // Requires cycle_size_out > cycle_size_in > 0.
+    void Process_Resample_Up(uint32_t cycle_size_out, uint32_t cycle_size_in, bool change_samplerate);
+    // Requires 0 < cycle_size_out < cycle_size_in. Input samples that no output reads
+    // are counted in a warning; when no output sample results the wave becomes empty.
+    void Process_Resample_Down(uint32_t cycle_size_out, uint32_t cycle_size_in, bool change_samplerate);
+    // In place: every sample times multiply / divide (truncated toward zero), clipped,
+    // with an error when anything was clipped.
+    void Process_Amplify(uint32_t multiply_quant, uint32_t divide_quant);
+    // `samples_num` silent samples at `offset` (WAVE_SAMPLES__ALL: at the end). An offset
+    // past the end or a size past 64 bits is refused with a warning.
+    void Samples_Insert(uint64_t offset, uint64_t samples_num);
+    // Removes the samples from `offset` on, at most `samples_num` of them: a count
+    // reaching past the end (WAVE_SAMPLES__ALL included) removes only what remains.
+    // An offset past the end is refused with a warning.
+    void Samples_Remove(uint64_t offset, uint64_t samples_num);
+
+    // m_level_min and m_level_max: the most negative and most positive sample, 0 when
+    // there is none of that sign.
+    void Levels_Update();
 
 private:
     // The first and last sample index under the column at `moment` (last inclusive),

@@ -1,0 +1,313 @@
+// Halving and doubling the rate, amplification, insertion and removal of samples.
+#include "data/wave.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstring>
+
+#include "base/fatal.h"
+#include "base/message.h"
+
+namespace {
+
+constexpr int BENDS_NUM = RESAMPLE_FULL__BUFFER_BENDS_NUM;
+// Outputs computed per block of the doubler: the ahead sums of a block are
+// independent of each other and run as vector code; the behind sum is one chain.
+constexpr uint64_t DOUBLE__BLOCK_OUTPUTS = 1024;
+
+// Clips without a branch, so that the loops around it stay vector code; `cut`
+// collects whether anything had to be limited.
+inline int32_t Clip(int64_t value, uint32_t &cut)
+{
+    const int64_t clipped = std::min<int64_t>(std::max<int64_t>(value, INT32_MIN), INT32_MAX);
+    cut |= static_cast<uint32_t>(clipped != value);
+    return static_cast<int32_t>(clipped);
+}
+
+inline int64_t Sample_OrSilence(const int32_t *samples, uint64_t samples_num, uint64_t ix)
+{
+    return ix < samples_num ? samples[ix] : 0;
+}
+
+// B(c) = 2 s(c) - s(c - 1) - s(c + 1) for c = first ... first + count - 1, with
+// silence outside the wave. Exact: every term is an integer far below 2^53.
+void Bends_Compute(const int32_t *samples, uint64_t samples_num, uint64_t first, uint64_t count, double *bends)
+{
+    const uint64_t end = first + count;
+    const uint64_t inner_begin = std::min(std::max<uint64_t>(first, 1), end);
+    const uint64_t inner_end = std::max(inner_begin, std::min(end, samples_num >= 2 ? samples_num - 1 : 0));
+    auto edge = [&](uint64_t c) {
+        const int64_t before = c ? Sample_OrSilence(samples, samples_num, c - 1) : 0;
+        const int64_t bend = 2 * Sample_OrSilence(samples, samples_num, c) - before -
+                             Sample_OrSilence(samples, samples_num, c + 1);
+        bends[c - first] = static_cast<double>(bend);
+    };
+    for (uint64_t c = first; c < inner_begin; ++c)
+        edge(c);
+    for (uint64_t c = inner_begin; c < inner_end; ++c)
+        bends[c - first] = 2.0 * samples[c] - samples[c - 1] - samples[c + 1];
+    for (uint64_t c = inner_end; c < end; ++c)
+        edge(c);
+}
+
+// The full-buffer interpolator: output 2a is s(a), output 2a + 1 lies between s(a)
+// and s(a + 1). Reads the input once, front to back, in blocks; answers how many
+// input positions (silence past the end included) it has read.
+uint64_t FullBuffer_Interpolate(const int32_t *in, uint64_t samples_num, int32_t *out, uint32_t &cut)
+{
+    double bends[DOUBLE__BLOCK_OUTPUTS + BENDS_NUM]; // bends[j] = B(a0 + j)
+    double ahead[DOUBLE__BLOCK_OUTPUTS];
+
+    // The behind sum starts with B(-1) = -s(0).
+    double behind = 0.0;
+    behind = behind * RESAMPLE_FULL__BEND_DECAY + static_cast<double>(-static_cast<int64_t>(in[0]));
+    Bends_Compute(in, samples_num, 0, BENDS_NUM, bends);
+    uint64_t ix_in = BENDS_NUM + 1;
+
+    for (uint64_t a0 = 0; a0 < samples_num; a0 += DOUBLE__BLOCK_OUTPUTS)
+    {
+        const uint64_t count = std::min(DOUBLE__BLOCK_OUTPUTS, samples_num - a0);
+        Bends_Compute(in, samples_num, a0 + BENDS_NUM, count, bends + BENDS_NUM);
+        ix_in += count;
+
+        // Horner's rule from the far end, in the order that defines the result.
+        for (uint64_t j = 0; j < count; ++j)
+            ahead[j] = bends[j + BENDS_NUM];
+        for (int i = BENDS_NUM - 2; i >= 0; --i)
+            for (uint64_t j = 0; j < count; ++j)
+                ahead[j] = ahead[j] * RESAMPLE_FULL__BEND_DECAY + bends[j + 1 + i];
+
+        const bool is_last_block = a0 + count == samples_num;
+        const uint64_t inner = is_last_block ? count - 1 : count;
+        for (uint64_t j = 0; j < count; ++j)
+        {
+            const uint64_t a = a0 + j;
+            behind = behind * RESAMPLE_FULL__BEND_DECAY + bends[j];
+            const int64_t now = in[a];
+            const int64_t next = j < inner ? in[a + 1] : 0;
+            const int64_t mid = (now + next) >> 1;
+            const double value = static_cast<double>(mid) + (behind + ahead[j]) * RESAMPLE_FULL__BEND_GAIN;
+            out[2 * a] = static_cast<int32_t>(now);
+            out[2 * a + 1] = Clip(static_cast<int64_t>(value), cut);
+        }
+        std::memmove(bends, bends + count, BENDS_NUM * sizeof(double));
+    }
+    return ix_in;
+}
+
+__extension__ typedef unsigned __int128 uint128;
+
+// Truncating division of a signed 64-bit value by a fixed divisor through one
+// multiplication (round-up method for a full 64-bit dividend). Divisor >= 2.
+struct Divisor
+{
+    uint64_t magic;
+    int shift; // the divisor's bit length minus one
+
+    explicit Divisor(uint64_t divisor)
+    {
+        int bits = 0;
+        while ((uint64_t(1) << bits) < divisor)
+            ++bits;
+        magic = static_cast<uint64_t>((uint128(1) << (64 + bits)) / divisor - (uint128(1) << 64) + 1);
+        shift = bits - 1;
+    }
+
+    int64_t Divide(int64_t value) const
+    {
+        const uint64_t negative = static_cast<uint64_t>(value >> 63);
+        const uint64_t magnitude = (static_cast<uint64_t>(value) ^ negative) - negative;
+        const uint64_t high = static_cast<uint64_t>((uint128(magnitude) * magic) >> 64);
+        const uint64_t quotient = (high + ((magnitude - high) >> 1)) >> shift;
+        return static_cast<int64_t>((quotient ^ negative) - negative);
+    }
+};
+
+template <typename Scale>
+uint32_t Samples_Scale(int32_t *samples, uint64_t samples_num, Scale scale)
+{
+    uint32_t cut = 0;
+    for (uint64_t i = 0; i < samples_num; ++i)
+        samples[i] = Clip(scale(static_cast<int64_t>(samples[i])), cut);
+    return cut;
+}
+
+uint32_t Gcd(uint32_t a, uint32_t b)
+{
+    while (b)
+    {
+        const uint32_t r = a % b;
+        a = b;
+        b = r;
+    }
+    return a;
+}
+
+} // namespace
+
+int32_t Wave::Sample_Clip(int64_t value)
+{
+    if (value < INT32_MIN)
+    {
+        m_is_level_cut = true;
+        return INT32_MIN;
+    }
+    if (value > INT32_MAX)
+    {
+        m_is_level_cut = true;
+        return INT32_MAX;
+    }
+    return static_cast<int32_t>(value);
+}
+
+void Wave::Process_Samples_Half()
+{
+    const uint64_t samples_num = m_samples_num;
+    if (!SetSize_ForProcessing((samples_num + 1) >> 1))
+        return;
+    const int32_t *in = m_data.get();
+    int32_t *out = m_data_processing.get();
+    const uint64_t pairs = samples_num >> 1;
+    for (uint64_t k = 0; k < pairs; ++k)
+        out[k] = static_cast<int32_t>((static_cast<int64_t>(in[2 * k]) + in[2 * k + 1]) >> 1);
+    if (samples_num & 1)
+        out[pairs] = in[samples_num - 1] >> 1; // its partner is the silence after the wave
+    Data_CommitProcessing();
+
+    m_sample_rate >>= 1;
+    if (!m_sample_rate)
+    {
+        Message_Warning("Wave::Process_Samples_Half () :  sample rate is minimal");
+        m_sample_rate = 1;
+    }
+    Message_Notify("%d samplerate %u", m_project_ix, m_sample_rate);
+}
+
+void Wave::Process_Samples_Double()
+{
+    // An empty wave is doubled into an empty wave, as halving does with it.
+    if (!SetSize_ForProcessing(2 * m_samples_num))
+        return;
+    m_is_level_cut = false;
+    if (m_samples_num)
+    {
+        uint32_t cut = 0;
+        const uint64_t ix_in = FullBuffer_Interpolate(m_data.get(), m_samples_num, m_data_processing.get(), cut);
+        ASSERT_FATAL(ix_in - (RESAMPLE_FULL__BUFFER_BENDS_NUM + 1) == m_samples_num);
+        m_is_level_cut = cut != 0;
+    }
+    Data_CommitProcessing();
+
+    if (m_is_level_cut)
+        Message_Warning("Wave::Process_Samples_Double () :  the wave had level cuts");
+    if (m_sample_rate & 0x80000000u)
+        Message_Warning("Wave::Process_Samples_Double () :  the wave samplerate value is %08x (%u), and is at the "
+                        "32bit value limt, and can not be doubled",
+                        m_sample_rate, m_sample_rate);
+    else
+        m_sample_rate *= 2;
+    Message_Notify("%d samplerate %u", m_project_ix, m_sample_rate);
+    Message_Notify("wave samplerate doubled");
+}
+
+void Wave::Process_Amplify(uint32_t multiply_quant, uint32_t divide_quant)
+{
+    if (multiply_quant == divide_quant)
+    {
+        Message_Error("Wave::Process_Amplify () :  output quant is equal to the input one; exiting");
+        return;
+    }
+    if (!multiply_quant)
+    {
+        Message_Error("Wave::Process_Amplify () :  multiply quant is zero; exiting");
+        return;
+    }
+    if (!divide_quant)
+    {
+        Message_Error("Wave::Process_Amplify () :  divide quant is zero; exiting");
+        return;
+    }
+    m_is_level_cut = false;
+
+    // The reduced fraction truncates to the same values and often needs no division.
+    const uint32_t gcd = Gcd(multiply_quant, divide_quant);
+    const int64_t multiply = multiply_quant / gcd;
+    const uint64_t divide = divide_quant / gcd;
+    int32_t *samples = m_data.get();
+    uint32_t cut;
+    if (divide == 1)
+        cut = Samples_Scale(samples, m_samples_num, [multiply](int64_t s) { return s * multiply; });
+    else if (!(divide & (divide - 1)))
+    {
+        int shift = 0;
+        while ((uint64_t(1) << shift) < divide)
+            ++shift;
+        const int64_t round_toward_zero = static_cast<int64_t>(divide - 1);
+        cut = Samples_Scale(samples, m_samples_num, [=](int64_t s) {
+            const int64_t product = s * multiply;
+            return (product + ((product >> 63) & round_toward_zero)) >> shift;
+        });
+    }
+    else
+    {
+        const Divisor divisor(divide);
+        cut = Samples_Scale(samples, m_samples_num, [=](int64_t s) { return divisor.Divide(s * multiply); });
+    }
+    m_is_level_cut = cut != 0;
+
+    if (m_is_level_cut)
+        Message_Error("Wave::Process_Amplify () :  wave had level cuts");
+    Mipmap_LevelsFree(WAVE_MIPMAP_LEVELS_NUM - 1);
+}
+
+void Wave::Samples_Insert(uint64_t offset, uint64_t samples_num)
+{
+    if (offset == WAVE_SAMPLES__ALL)
+        offset = m_samples_num;
+    if (offset > m_samples_num)
+    {
+        Message_Warning("Samples_Insert () :  offset %" PRIu64 " is higher than samples number %" PRIu64, offset,
+                        m_samples_num);
+        return;
+    }
+    if (samples_num > UINT64_MAX - m_samples_num)
+    {
+        Message_Warning("Samples_Insert () :  %" PRIu64 " samples added to %" PRIu64
+                        " samples exceed the 64-bit samples number",
+                        samples_num, m_samples_num);
+        return;
+    }
+    if (!SetSize_ForProcessing(m_samples_num + samples_num))
+        return;
+    const int32_t *in = m_data.get();
+    int32_t *out = m_data_processing.get();
+    if (offset)
+        std::memcpy(out, in, offset * sizeof(int32_t));
+    if (samples_num)
+        std::memset(out + offset, 0, samples_num * sizeof(int32_t));
+    if (m_samples_num - offset)
+        std::memcpy(out + offset + samples_num, in + offset, (m_samples_num - offset) * sizeof(int32_t));
+    Data_CommitProcessing();
+}
+
+void Wave::Samples_Remove(uint64_t offset, uint64_t samples_num)
+{
+    if (offset > m_samples_num)
+    {
+        Message_Warning("Samples_Remove () :  offset %" PRIu64 " is higher than samples number %" PRIu64, offset,
+                        m_samples_num);
+        return;
+    }
+    // A count reaching past the end, the all-ones marker among them, takes what remains.
+    samples_num = std::min(samples_num, m_samples_num - offset);
+    if (!SetSize_ForProcessing(m_samples_num - samples_num))
+        return;
+    const int32_t *in = m_data.get();
+    int32_t *out = m_data_processing.get();
+    if (offset)
+        std::memcpy(out, in, offset * sizeof(int32_t));
+    const uint64_t tail = m_samples_num - offset - samples_num;
+    if (tail)
+        std::memcpy(out + offset, in + offset + samples_num, tail * sizeof(int32_t));
+    Data_CommitProcessing();
+}

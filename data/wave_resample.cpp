@@ -1,0 +1,206 @@
+// Resampling by a ratio of cycle sizes: linear interpolation up, area averaging down.
+//
+// Positions inside a cycle are fixed point with 16 fractional bits, held in 64
+// bits: cycles of up to 2^32 samples fit, where 32 bits overflowed from 32768 on.
+#include "data/wave.h"
+
+#include <cinttypes>
+
+#include "base/fatal.h"
+#include "base/message.h"
+
+namespace {
+
+constexpr int POSITION__SHIFT = 16;
+constexpr uint64_t POSITION__ONE = uint64_t(1) << POSITION__SHIFT;
+constexpr uint64_t POSITION__FRACTION = POSITION__ONE - 1;
+
+// One output between samples a and b, `fraction` of the way to b: each weighted
+// product rounds down on its own.
+inline int32_t Interpolate(int64_t a, int64_t b, int64_t fraction)
+{
+    return static_cast<int32_t>(((a * (static_cast<int64_t>(POSITION__ONE) - fraction)) >> POSITION__SHIFT) +
+                                ((b * fraction) >> POSITION__SHIFT));
+}
+
+// Truncating division by one of the two widths an output of the downsampler can
+// have, without a hardware division per output (round-up method).
+struct WidthDivisor
+{
+    __extension__ typedef unsigned __int128 uint128;
+    uint64_t magic = 0;
+    int shift = 0;
+
+    explicit WidthDivisor(uint64_t divisor)
+    {
+        int bits = 0;
+        while ((uint64_t(1) << bits) < divisor)
+            ++bits;
+        magic = static_cast<uint64_t>((uint128(1) << (64 + bits)) / divisor - (uint128(1) << 64) + 1);
+        shift = bits - 1;
+    }
+
+    int64_t Divide(int64_t value) const
+    {
+        const uint64_t negative = static_cast<uint64_t>(value >> 63);
+        const uint64_t magnitude = (static_cast<uint64_t>(value) ^ negative) - negative;
+        const uint64_t high = static_cast<uint64_t>((uint128(magnitude) * magic) >> 64);
+        const uint64_t quotient = (high + ((magnitude - high) >> 1)) >> shift;
+        return static_cast<int64_t>((quotient ^ negative) - negative);
+    }
+};
+
+} // namespace
+
+void Wave::Process_Resample(uint32_t cycle_size_out, uint32_t cycle_size_in, bool change_samplerate)
+{
+    if (cycle_size_out == cycle_size_in)
+        Message_Error("Wave::Process_Resample () :  output samplerate is equal to the input one; exiting");
+    else if (!cycle_size_out)
+        Message_Error("Wave::Process_Resample () :  output cycle size is zero; exiting");
+    else if (!cycle_size_in)
+        Message_Error("Wave::Process_Resample () :  input cycle size is zero; exiting");
+    else
+    {
+        if (cycle_size_out > cycle_size_in)
+            Process_Resample_Up(cycle_size_out, cycle_size_in, change_samplerate);
+        else
+            Process_Resample_Down(cycle_size_out, cycle_size_in, change_samplerate);
+        if (change_samplerate)
+            Message_Notify("%d samplerate %u", m_project_ix, m_sample_rate);
+    }
+}
+
+void Wave::Process_Resample_Up(uint32_t cycle_size_out, uint32_t cycle_size_in, bool change_samplerate)
+{
+    ASSERT_FATAL(cycle_size_in);
+    ASSERT_FATAL(cycle_size_out > cycle_size_in);
+
+    const uint64_t samples_num = m_samples_num;
+    const uint64_t samples_num_new = samples_num * cycle_size_out / cycle_size_in;
+    if (!SetSize_ForProcessing(samples_num_new))
+        return;
+
+    // Rounded down and accumulated: a long cycle can end one input pair short, and
+    // the next cycle then starts one sample earlier than the exact ratio.
+    const uint64_t step = (uint64_t(cycle_size_in) << POSITION__SHIFT) / cycle_size_out;
+    const int32_t *in = m_data.get();
+    int32_t *out = m_data_processing.get();
+    uint64_t pos_input = 0;
+    uint64_t pos_output = 0;
+    while (pos_output < samples_num_new)
+    {
+        // A cycle: output k lies at k × step from the cycle's first sample.
+        ASSERT_FATAL(pos_input < m_samples_num);
+        const uint64_t outputs = std::min<uint64_t>(cycle_size_out, samples_num_new - pos_output);
+        const int32_t *base = in + pos_input;
+        int32_t *target = out + pos_output;
+        const uint64_t last_pair = ((outputs - 1) * step) >> POSITION__SHIFT;
+        // Every pair but one that reaches past the wave is read without a check.
+        uint64_t k = 0;
+        uint64_t position = 0;
+        if (pos_input + last_pair + 1 < samples_num)
+            for (; k < outputs; ++k, position += step)
+            {
+                const uint64_t ix = position >> POSITION__SHIFT;
+                target[k] = Interpolate(base[ix], base[ix + 1], static_cast<int64_t>(position & POSITION__FRACTION));
+            }
+        else
+            for (; k < outputs; ++k, position += step)
+            {
+                const uint64_t ix = position >> POSITION__SHIFT;
+                ASSERT_FATAL(pos_input + ix < m_samples_num);
+                const int64_t b = pos_input + ix + 1 < samples_num ? base[ix + 1] : 0;
+                target[k] = Interpolate(base[ix], b, static_cast<int64_t>(position & POSITION__FRACTION));
+            }
+        pos_input += last_pair + 1;
+        pos_output += outputs;
+    }
+    ASSERT_FATAL(pos_output == samples_num_new);
+    Data_CommitProcessing();
+
+    if (change_samplerate)
+    {
+        const uint64_t rate = uint64_t(m_sample_rate) * cycle_size_out / cycle_size_in;
+        if (rate > UINT32_MAX)
+        {
+            Message_Warning("Wave::Process_Resample_Up () :  sample rate is maximal");
+            m_sample_rate = UINT32_MAX;
+        }
+        else
+            m_sample_rate = static_cast<uint32_t>(rate);
+    }
+    Message_Notify("wave resampled");
+}
+
+void Wave::Process_Resample_Down(uint32_t cycle_size_out, uint32_t cycle_size_in, bool change_samplerate)
+{
+    ASSERT_FATAL(cycle_size_out);
+    ASSERT_FATAL(cycle_size_out < cycle_size_in);
+
+    const uint64_t samples_num = m_samples_num;
+    const uint64_t samples_num_new = samples_num * cycle_size_out / cycle_size_in;
+    if (!SetSize_ForProcessing(samples_num_new))
+        return;
+
+    // Output k of a cycle covers the positions from end(k) to end(k + 1), where
+    // end(k) = floor(k × in × 2^16 / out) = k × width + floor(k × spare / out):
+    // kept exact by adding the spare part up, so a width is `width` or `width` + 1.
+    const uint64_t cycle_span = uint64_t(cycle_size_in) << POSITION__SHIFT;
+    const uint64_t width = cycle_span / cycle_size_out;
+    const uint64_t spare = cycle_span % cycle_size_out;
+    const WidthDivisor divide_narrow(width);
+    const WidthDivisor divide_wide(width + 1);
+
+    const int32_t *in = m_data.get();
+    int32_t *out = m_data_processing.get();
+    uint64_t in_base = 0;
+    uint64_t consumed = 0; // input samples read, wholly or partly, by the outputs so far
+    for (uint64_t out_base = 0; out_base < samples_num_new; out_base += cycle_size_out, in_base += cycle_size_in)
+    {
+        const uint64_t outputs = std::min<uint64_t>(cycle_size_out, samples_num_new - out_base);
+        uint64_t end = 0;
+        uint64_t spare_sum = 0;
+        for (uint64_t k = 0; k < outputs; ++k)
+        {
+            const uint64_t start = end;
+            spare_sum += spare;
+            const uint64_t carry = spare_sum >= cycle_size_out;
+            spare_sum -= carry * cycle_size_out;
+            end = start + width + carry;
+
+            // The partly covered samples at both ends weigh by their covered fraction;
+            // a start on a sample boundary weighs its first sample whole.
+            const uint64_t first = in_base + (start >> POSITION__SHIFT);
+            const uint64_t last = in_base + (end >> POSITION__SHIFT);
+            const int64_t first_weight = static_cast<int64_t>(POSITION__ONE - (start & POSITION__FRACTION));
+            const int64_t last_weight = static_cast<int64_t>(end & POSITION__FRACTION);
+            ASSERT_FATAL(last < m_samples_num || (last == m_samples_num && !last_weight));
+            int64_t acc = (in[first] * first_weight) >> POSITION__SHIFT;
+            for (uint64_t p = first + 1; p < last; ++p)
+                acc += in[p];
+            if (last_weight)
+                acc += (in[last] * last_weight) >> POSITION__SHIFT;
+            const int64_t scaled = acc * static_cast<int64_t>(POSITION__ONE);
+            out[out_base + k] = static_cast<int32_t>(carry ? divide_wide.Divide(scaled) : divide_narrow.Divide(scaled));
+            consumed = last + (last_weight != 0);
+        }
+    }
+
+    // Every input sample that no output has read counts, one on the boundary included.
+    if (consumed < samples_num)
+        Message_Warning("%" PRIu64 " input samples have been completely skipped at the end of the input wave",
+                        samples_num - consumed);
+    Data_CommitProcessing();
+
+    if (change_samplerate)
+    {
+        m_sample_rate = static_cast<uint32_t>(uint64_t(m_sample_rate) * cycle_size_out / cycle_size_in);
+        if (!m_sample_rate)
+        {
+            Message_Warning("Wave::Process_Samples_Double () :  sample rate is minimal");
+            m_sample_rate = 1;
+        }
+    }
+    Message_Notify("wave resampled");
+}
