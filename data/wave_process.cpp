@@ -132,6 +132,25 @@ uint32_t Samples_Scale(int32_t *samples, uint64_t samples_num, Scale scale)
     return cut;
 }
 
+// Times a whole gain, in 32 bits: a sample beyond the range's limit divided by the
+// gain clips, every other product fits. Vector code on any x86-64.
+uint32_t Samples_Multiply(int32_t *samples, uint64_t samples_num, uint32_t multiply)
+{
+    const int32_t high = static_cast<int32_t>(INT32_MAX / int64_t(multiply));
+    const int32_t low = static_cast<int32_t>(INT32_MIN / int64_t(multiply));
+    uint32_t cut = 0;
+    for (uint64_t i = 0; i < samples_num; ++i)
+    {
+        const int32_t s = samples[i];
+        const bool over = s > high;
+        const bool under = s < low;
+        const int32_t product = static_cast<int32_t>(static_cast<uint32_t>(s) * multiply);
+        samples[i] = over ? INT32_MAX : under ? INT32_MIN : product;
+        cut |= static_cast<uint32_t>(over | under);
+    }
+    return cut;
+}
+
 uint32_t Gcd(uint32_t a, uint32_t b)
 {
     while (b)
@@ -236,7 +255,7 @@ void Wave::Process_Amplify(uint32_t multiply_quant, uint32_t divide_quant)
     int32_t *samples = m_data.get();
     uint32_t cut;
     if (divide == 1)
-        cut = Samples_Scale(samples, m_samples_num, [multiply](int64_t s) { return s * multiply; });
+        cut = Samples_Multiply(samples, m_samples_num, static_cast<uint32_t>(multiply));
     else if (!(divide & (divide - 1)))
     {
         int shift = 0;

@@ -23,15 +23,15 @@ inline int32_t Interpolate(int64_t a, int64_t b, int64_t fraction)
                                 ((b * fraction) >> POSITION__SHIFT));
 }
 
-// Truncating division by one of the two widths an output of the downsampler can
-// have, without a hardware division per output (round-up method).
-struct WidthDivisor
+// Truncating division of a signed 64-bit value by a fixed divisor (at least 2)
+// through one multiplication (round-up method for a full 64-bit dividend).
+struct Divisor
 {
     __extension__ typedef unsigned __int128 uint128;
     uint64_t magic = 0;
     int shift = 0;
 
-    explicit WidthDivisor(uint64_t divisor)
+    explicit Divisor(uint64_t divisor)
     {
         int bits = 0;
         while ((uint64_t(1) << bits) < divisor)
@@ -47,6 +47,23 @@ struct WidthDivisor
         const uint64_t high = static_cast<uint64_t>((uint128(magnitude) * magic) >> 64);
         const uint64_t quotient = (high + ((magnitude - high) >> 1)) >> shift;
         return static_cast<int64_t>((quotient ^ negative) - negative);
+    }
+};
+
+// One output of the downsampler: trunc(acc × 2^16 / width). Split in two divisions,
+// since acc × 2^16 leaves 64 bits once a cycle spans 2^16 times its output.
+struct AverageDivisor
+{
+    Divisor divisor;
+    int64_t width;
+
+    explicit AverageDivisor(uint64_t w) : divisor(w), width(static_cast<int64_t>(w)) {}
+
+    int64_t Divide(int64_t acc) const
+    {
+        const int64_t quotient = divisor.Divide(acc);
+        const int64_t remainder = acc - quotient * width;
+        return quotient * int64_t(POSITION__ONE) + divisor.Divide(remainder * int64_t(POSITION__ONE));
     }
 };
 
@@ -149,41 +166,76 @@ void Wave::Process_Resample_Down(uint32_t cycle_size_out, uint32_t cycle_size_in
     const uint64_t cycle_span = uint64_t(cycle_size_in) << POSITION__SHIFT;
     const uint64_t width = cycle_span / cycle_size_out;
     const uint64_t spare = cycle_span % cycle_size_out;
-    const WidthDivisor divide_narrow(width);
-    const WidthDivisor divide_wide(width + 1);
+    const AverageDivisor divisors[2] = {AverageDivisor(width), AverageDivisor(width + 1)};
+    // Up to a ratio of 2 an output holds at most one whole sample between its two
+    // partial ones and needs no loop. Its sum times 2^16 then stays below 2^49, exact
+    // as a double, and so is the width: the correctly rounded quotient is off by at
+    // most 2^-22, while a quotient that is no integer lies at least 1 / width >= 2^-17
+    // from one, so truncating it gives the integer division's result.
+    const bool is_narrow = width + (spare != 0) <= 2 * POSITION__ONE;
+    const double widths[2] = {static_cast<double>(width), static_cast<double>(width + 1)};
 
     const int32_t *in = m_data.get();
     int32_t *out = m_data_processing.get();
-    uint64_t in_base = 0;
-    uint64_t consumed = 0; // input samples read, wholly or partly, by the outputs so far
-    for (uint64_t out_base = 0; out_base < samples_num_new; out_base += cycle_size_out, in_base += cycle_size_in)
+    uint64_t consumed = 0; // input samples read, wholly or partly, by the outputs
+    for (uint64_t out_base = 0, in_base = 0; out_base < samples_num_new;
+         out_base += cycle_size_out, in_base += cycle_size_in)
     {
         const uint64_t outputs = std::min<uint64_t>(cycle_size_out, samples_num_new - out_base);
+        const uint64_t cycle_end = outputs * width + outputs * spare / cycle_size_out;
+        const uint64_t pos_input = in_base + (cycle_end >> POSITION__SHIFT);
+        const bool is_cycle_end_partial = (cycle_end & POSITION__FRACTION) != 0;
+        ASSERT_FATAL(pos_input < m_samples_num || (pos_input == m_samples_num && !is_cycle_end_partial));
+        consumed = pos_input + is_cycle_end_partial;
+
+        const int32_t *base = in + in_base;
+        int32_t *target = out + out_base;
         uint64_t end = 0;
         uint64_t spare_sum = 0;
-        for (uint64_t k = 0; k < outputs; ++k)
-        {
-            const uint64_t start = end;
-            spare_sum += spare;
-            const uint64_t carry = spare_sum >= cycle_size_out;
-            spare_sum -= carry * cycle_size_out;
+        auto next = [&](uint64_t &start, uint64_t &carry) {
+            // A select rather than a product keeps this chain from one output to the
+            // next short.
+            start = end;
+            const uint64_t sum = spare_sum + spare;
+            carry = sum >= cycle_size_out;
+            spare_sum = carry ? sum - cycle_size_out : sum;
             end = start + width + carry;
-
+        };
+        // Only the very last output may end right at the end of the wave; every other
+        // one can read the sample its end points into.
+        const uint64_t unguarded = out_base + outputs == samples_num_new ? outputs - 1 : outputs;
+        uint64_t k = 0;
+        if (is_narrow)
+            for (; k < unguarded; ++k)
+            {
+                uint64_t start, carry;
+                next(start, carry);
+                const uint64_t first = start >> POSITION__SHIFT;
+                const uint64_t last = end >> POSITION__SHIFT;
+                const int64_t first_weight = static_cast<int64_t>(POSITION__ONE - (start & POSITION__FRACTION));
+                const int64_t last_weight = static_cast<int64_t>(end & POSITION__FRACTION);
+                const int64_t whole = static_cast<int64_t>(last - first - 1);
+                int64_t acc = (base[first] * first_weight) >> POSITION__SHIFT;
+                acc += base[first + 1] * whole;
+                acc += (base[last] * last_weight) >> POSITION__SHIFT;
+                target[k] = static_cast<int32_t>(static_cast<double>(acc * int64_t(POSITION__ONE)) / widths[carry]);
+            }
+        for (; k < outputs; ++k)
+        {
+            uint64_t start, carry;
+            next(start, carry);
             // The partly covered samples at both ends weigh by their covered fraction;
             // a start on a sample boundary weighs its first sample whole.
-            const uint64_t first = in_base + (start >> POSITION__SHIFT);
-            const uint64_t last = in_base + (end >> POSITION__SHIFT);
+            const uint64_t first = start >> POSITION__SHIFT;
+            const uint64_t last = end >> POSITION__SHIFT;
             const int64_t first_weight = static_cast<int64_t>(POSITION__ONE - (start & POSITION__FRACTION));
             const int64_t last_weight = static_cast<int64_t>(end & POSITION__FRACTION);
-            ASSERT_FATAL(last < m_samples_num || (last == m_samples_num && !last_weight));
-            int64_t acc = (in[first] * first_weight) >> POSITION__SHIFT;
+            int64_t acc = (base[first] * first_weight) >> POSITION__SHIFT;
             for (uint64_t p = first + 1; p < last; ++p)
-                acc += in[p];
+                acc += base[p];
             if (last_weight)
-                acc += (in[last] * last_weight) >> POSITION__SHIFT;
-            const int64_t scaled = acc * static_cast<int64_t>(POSITION__ONE);
-            out[out_base + k] = static_cast<int32_t>(carry ? divide_wide.Divide(scaled) : divide_narrow.Divide(scaled));
-            consumed = last + (last_weight != 0);
+                acc += (base[last] * last_weight) >> POSITION__SHIFT;
+            target[k] = static_cast<int32_t>(divisors[carry].Divide(acc));
         }
     }
 

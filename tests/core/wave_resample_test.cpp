@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cinttypes>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -221,6 +222,7 @@ Reference Up_Reference(const Samples &s, uint64_t out_size, uint64_t in_size)
 Reference Down_Reference(const Samples &s, uint64_t out_size, uint64_t in_size)
 {
     __extension__ typedef unsigned __int128 uint128;
+    __extension__ typedef __int128 int128;
     Reference r;
     const uint64_t n = s.size();
     const uint64_t samples_num_new = n * out_size / in_size;
@@ -261,7 +263,7 @@ Reference Down_Reference(const Samples &s, uint64_t out_size, uint64_t in_size)
             }
             if (remaining)
                 acc += (read(p) * remaining) >> 16;
-            r.out[out_base + k] = static_cast<int32_t>((acc * 65536) / width);
+            r.out[out_base + k] = static_cast<int32_t>(int128(acc) * 65536 / width);
             consumed = remaining ? p + 1 : p;
         }
     }
@@ -294,6 +296,7 @@ TEST(ProcessResample, MatchesTheStepByStepAlgorithms)
         {147, 160, 20001},      {1, 2, 777},           {1, 999999, 2500000}, {999998, 999999, 3000001},
         {32767, 32768, 100000}, {32768, 32769, 100001}, {40000, 65537, 200000}, {1, 65536, 200000},
         {500000, 999999, 1000003}, {999, 1000, 2},     {1, 3, 2},            {7, 9, 0},
+        {1, 2, 1001},           {65535, 131072, 100000}, {65536, 131071, 100000}, {2, 7, 1000},
     };
     for (const auto &c : cases)
     {
@@ -313,6 +316,40 @@ TEST(ProcessResample, MatchesTheStepByStepAlgorithms)
             messages.push_back(Warning(Skipped(expected.skipped)));
         messages.push_back(Notify("wave resampled"));
         EXPECT_EQ(capture.Entries(), messages);
+    }
+}
+
+// A cycle spanning 2^16 times its output sums more than 2^47 at full scale: the
+// average must still come out, not a sum that overflowed.
+TEST(ProcessResample, FullScaleSurvivesTheWidestCycles)
+{
+    const struct
+    {
+        uint32_t out_size, in_size;
+        size_t samples_num;
+        int32_t value;
+    } cases[] = {
+        {1, 999999, 2000000, INT32_MAX}, {1, 999999, 2000000, INT32_MIN}, {3, 999999, 1000000, INT32_MAX},
+        {1, 65537, 200000, INT32_MIN},   {7, 131072, 200000, INT32_MAX}, {2, 3, 1000, INT32_MAX},
+        {2, 3, 1000, INT32_MIN},         {3, 2, 1000, INT32_MAX},       {999999, 999998, 10, INT32_MIN},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.in_size << " in, " << c.out_size << " out, value " << c.value);
+        const Samples in(c.samples_num, c.value);
+        const Reference expected =
+            c.out_size > c.in_size ? Up_Reference(in, c.out_size, c.in_size) : Down_Reference(in, c.out_size, c.in_size);
+        TestWave t(in);
+        t.wave.Process_Resample(c.out_size, c.in_size, false);
+        const Samples out = t.Get();
+        EXPECT_TRUE(out == expected.out) << "outputs differ";
+        ASSERT_FALSE(out.empty());
+        // The average of a constant is the constant, give or take the rounding down
+        // of partly covered samples; upsampling's last outputs lean toward the silence
+        // after the wave.
+        const size_t leaning = c.out_size > c.in_size ? c.out_size / c.in_size + 1 : 0;
+        for (size_t i = 0; i + leaning < out.size(); ++i)
+            ASSERT_LE(std::abs(int64_t(out[i]) - c.value), 1) << i;
     }
 }
 
