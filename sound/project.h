@@ -54,6 +54,10 @@ public:
     // The common rate of the selected waves; false when two differ.
     bool Waves_GetSampleRate(uint32_t &rate) const;
     void Files_UpdateForWave(int32_t wave_ix);
+    // Levels_Update on every selected wave; m_selected_level_min / _max become the
+    // most negative and most positive of their levels. With none selected only the
+    // warning of Waves_IsAnySelected, and both keep their values.
+    void Waves_UpdateLevels();
 
     std::array<std::unique_ptr<File>, PROJECT_FILES_MAX> m_files;
     std::array<std::unique_ptr<Wave>, PROJECT_WAVES_MAX> m_waves;

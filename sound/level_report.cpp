@@ -1,0 +1,46 @@
+#include "sound/level_report.h"
+
+#include <cmath>
+
+#include "base/string_format.h"
+#include "sound/project.h"
+
+namespace {
+
+constexpr double LEVEL__FULL_SCALE = 2147483648.0;
+
+// "correlation %f, %f dB": a silent peak prints minus infinity decibels.
+std::string Level_Describe(uint32_t peak)
+{
+    const double ratio = peak / LEVEL__FULL_SCALE;
+    return String_Format("correlation %f, %f dB", ratio, 20.0 * std::log10(ratio));
+}
+
+} // namespace
+
+uint32_t Level_Peak(int32_t level_min, int32_t level_max)
+{
+    const uint32_t negative = static_cast<uint32_t>(-static_cast<int64_t>(level_min));
+    const uint32_t positive = static_cast<uint32_t>(level_max);
+    return negative > positive ? negative : positive;
+}
+
+std::string LevelReport_Text(Project &project)
+{
+    // With nothing selected the project's levels would be stale: no report at all.
+    if (!project.Waves_IsAnySelected())
+        return std::string();
+    project.Waves_UpdateLevels();
+
+    std::string text = "Analyzing relatively to maximal possible level (0.0 dB)\n";
+    text += "Totally :  " +
+            Level_Describe(Level_Peak(project.m_selected_level_min, project.m_selected_level_max)) + "\n";
+    for (uint32_t i = 0; i < project.m_waves_num; ++i)
+    {
+        if (!project.m_is_wave_selected[i])
+            continue;
+        const Wave &wave = *project.m_waves[i];
+        text += String_Format("%02u :  ", i) + Level_Describe(Level_Peak(wave.m_level_min, wave.m_level_max)) + "\n";
+    }
+    return text;
+}

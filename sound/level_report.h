@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class Project;
+
+// The larger of -min and max as an unsigned number, so that the most negative
+// sample counts as 2147483648.
+uint32_t Level_Peak(int32_t level_min, int32_t level_max);
+
+// The text of the Analyze menu's level report: updates the levels of the selected
+// waves, then one line for the whole selection and one per selected wave, each
+// peak as a fraction of full scale (2^31) and in decibels below it. Empty when no
+// wave is selected: the warning "no waves selected" is then all there is to say,
+// and there is no report to show.
+std::string LevelReport_Text(Project &project);

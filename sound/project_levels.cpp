@@ -1,0 +1,21 @@
+// The peak levels of the selected waves, for the level analysis.
+#include <algorithm>
+
+#include "sound/project.h"
+
+void Project::Waves_UpdateLevels()
+{
+    if (!Waves_IsAnySelected())
+        return;
+    m_selected_level_max = 0;
+    m_selected_level_min = 0;
+    for (uint32_t i = 0; i < m_waves_num; ++i)
+    {
+        if (!m_is_wave_selected[i])
+            continue;
+        Wave &wave = *m_waves[i];
+        wave.Levels_Update();
+        m_selected_level_max = std::max(m_selected_level_max, wave.m_level_max);
+        m_selected_level_min = std::min(m_selected_level_min, wave.m_level_min);
+    }
+}
