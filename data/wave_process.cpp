@@ -50,39 +50,13 @@ void Bends_Compute(const int32_t *samples, uint64_t samples_num, uint64_t first,
         edge(c);
 }
 
-// L + R of `count` outputs. The ahead sums R by Horner's rule from the far end,
-// eight at a time in registers through all twenty bends; the behind sum L, one
-// chain through every bend, runs in the same loop so that its latency hides behind
-// the ahead work. All in the order that defines the result. The bends buffer holds
-// DOUBLE__AHEAD_LANES spare entries, so the last group may run past `count`.
-constexpr uint64_t DOUBLE__AHEAD_LANES = 8;
-
-void Sums_Compute(const double *bends, uint64_t count, double &behind, double *sums)
-{
-    for (uint64_t j = 0; j < count; j += DOUBLE__AHEAD_LANES)
-    {
-        double ahead[DOUBLE__AHEAD_LANES];
-        for (uint64_t l = 0; l < DOUBLE__AHEAD_LANES; ++l)
-            ahead[l] = bends[j + l + BENDS_NUM];
-        for (int i = BENDS_NUM - 2; i >= 0; --i)
-            for (uint64_t l = 0; l < DOUBLE__AHEAD_LANES; ++l)
-                ahead[l] = ahead[l] * RESAMPLE_FULL__BEND_DECAY + bends[j + l + 1 + i];
-        const uint64_t lanes = std::min(DOUBLE__AHEAD_LANES, count - j);
-        for (uint64_t l = 0; l < lanes; ++l)
-        {
-            behind = behind * RESAMPLE_FULL__BEND_DECAY + bends[j + l];
-            sums[j + l] = behind + ahead[l];
-        }
-    }
-}
-
 // The full-buffer interpolator: output 2a is s(a), output 2a + 1 lies between s(a)
 // and s(a + 1). Reads the input once, front to back, in blocks; answers how many
 // input positions (silence past the end included) it has read.
 uint64_t FullBuffer_Interpolate(const int32_t *in, uint64_t samples_num, int32_t *out, uint32_t &cut)
 {
-    double bends[DOUBLE__BLOCK_OUTPUTS + BENDS_NUM + DOUBLE__AHEAD_LANES] = {}; // bends[j] = B(a0 + j)
-    double sums[DOUBLE__BLOCK_OUTPUTS]; // L + R of each output of the block
+    double bends[DOUBLE__BLOCK_OUTPUTS + BENDS_NUM]; // bends[j] = B(a0 + j)
+    double ahead[DOUBLE__BLOCK_OUTPUTS];
 
     // The behind sum starts with B(-1) = -s(0).
     double behind = 0.0;
@@ -96,17 +70,23 @@ uint64_t FullBuffer_Interpolate(const int32_t *in, uint64_t samples_num, int32_t
         Bends_Compute(in, samples_num, a0 + BENDS_NUM, count, bends + BENDS_NUM);
         ix_in += count;
 
-        Sums_Compute(bends, count, behind, sums);
+        // Horner's rule from the far end, in the order that defines the result.
+        for (uint64_t j = 0; j < count; ++j)
+            ahead[j] = bends[j + BENDS_NUM];
+        for (int i = BENDS_NUM - 2; i >= 0; --i)
+            for (uint64_t j = 0; j < count; ++j)
+                ahead[j] = ahead[j] * RESAMPLE_FULL__BEND_DECAY + bends[j + 1 + i];
 
         const bool is_last_block = a0 + count == samples_num;
         const uint64_t inner = is_last_block ? count - 1 : count;
         for (uint64_t j = 0; j < count; ++j)
         {
             const uint64_t a = a0 + j;
+            behind = behind * RESAMPLE_FULL__BEND_DECAY + bends[j];
             const int64_t now = in[a];
             const int64_t next = j < inner ? in[a + 1] : 0;
             const int64_t mid = (now + next) >> 1;
-            const double value = static_cast<double>(mid) + sums[j] * RESAMPLE_FULL__BEND_GAIN;
+            const double value = static_cast<double>(mid) + (behind + ahead[j]) * RESAMPLE_FULL__BEND_GAIN;
             out[2 * a] = static_cast<int32_t>(now);
             out[2 * a + 1] = Clip(static_cast<int64_t>(value), cut);
         }

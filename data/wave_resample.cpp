@@ -5,6 +5,7 @@
 #include "data/wave.h"
 
 #include <cinttypes>
+#include <vector>
 
 #include "base/fatal.h"
 #include "base/message.h"
@@ -66,6 +67,21 @@ struct AverageDivisor
         return quotient * int64_t(POSITION__ONE) + divisor.Divide(remainder * int64_t(POSITION__ONE));
     }
 };
+
+// Where one output of a downsampling cycle reads, relative to the cycle's first
+// sample: the same for every cycle.
+struct DownStep
+{
+    uint32_t first;       // the partly (or, on a boundary, wholly) covered first sample
+    uint32_t last;        // the partly covered last sample; its weight may be 0
+    int32_t first_weight; // of 2^16
+    int32_t last_weight;
+    int64_t whole;   // 0 or 1: the whole sample between them
+    double width;    // positions covered
+};
+
+// Cycles of up to this many outputs read their steps from a table made once.
+constexpr uint32_t DOWN__STEPS_TABLE_MAX = 4096;
 
 } // namespace
 
@@ -175,6 +191,26 @@ void Wave::Process_Resample_Down(uint32_t cycle_size_out, uint32_t cycle_size_in
     const bool is_narrow = width + (spare != 0) <= 2 * POSITION__ONE;
     const double widths[2] = {static_cast<double>(width), static_cast<double>(width + 1)};
 
+    // The steps of a narrow cycle are the same in every cycle: worked out once.
+    std::vector<DownStep> steps;
+    if (is_narrow && cycle_size_out <= DOWN__STEPS_TABLE_MAX && samples_num_new > cycle_size_out)
+    {
+        steps.resize(cycle_size_out);
+        uint64_t end = 0;
+        for (uint64_t k = 0; k < cycle_size_out; ++k)
+        {
+            const uint64_t start = end;
+            end = (k + 1) * width + (k + 1) * spare / cycle_size_out;
+            DownStep &step = steps[k];
+            step.first = static_cast<uint32_t>(start >> POSITION__SHIFT);
+            step.last = static_cast<uint32_t>(end >> POSITION__SHIFT);
+            step.first_weight = static_cast<int32_t>(POSITION__ONE - (start & POSITION__FRACTION));
+            step.last_weight = static_cast<int32_t>(end & POSITION__FRACTION);
+            step.whole = static_cast<int64_t>(step.last - step.first) - 1;
+            step.width = static_cast<double>(end - start);
+        }
+    }
+
     const int32_t *in = m_data.get();
     int32_t *out = m_data_processing.get();
     uint64_t consumed = 0; // input samples read, wholly or partly, by the outputs
@@ -190,8 +226,22 @@ void Wave::Process_Resample_Down(uint32_t cycle_size_out, uint32_t cycle_size_in
 
         const int32_t *base = in + in_base;
         int32_t *target = out + out_base;
-        uint64_t end = 0;
-        uint64_t spare_sum = 0;
+        // Only the very last output may end right at the end of the wave; every other
+        // one can read the sample its end points into.
+        const uint64_t unguarded = out_base + outputs == samples_num_new ? outputs - 1 : outputs;
+        uint64_t k = 0;
+        if (!steps.empty())
+            for (; k < unguarded; ++k)
+            {
+                const DownStep &step = steps[k];
+                int64_t acc = (base[step.first] * int64_t(step.first_weight)) >> POSITION__SHIFT;
+                acc += base[step.first + 1] * step.whole;
+                acc += (base[step.last] * int64_t(step.last_weight)) >> POSITION__SHIFT;
+                target[k] = static_cast<int32_t>(static_cast<double>(acc * int64_t(POSITION__ONE)) / step.width);
+            }
+
+        uint64_t end = k * width + k * spare / cycle_size_out;
+        uint64_t spare_sum = k * spare % cycle_size_out;
         auto next = [&](uint64_t &start, uint64_t &carry) {
             // A select rather than a product keeps this chain from one output to the
             // next short.
@@ -201,10 +251,6 @@ void Wave::Process_Resample_Down(uint32_t cycle_size_out, uint32_t cycle_size_in
             spare_sum = carry ? sum - cycle_size_out : sum;
             end = start + width + carry;
         };
-        // Only the very last output may end right at the end of the wave; every other
-        // one can read the sample its end points into.
-        const uint64_t unguarded = out_base + outputs == samples_num_new ? outputs - 1 : outputs;
-        uint64_t k = 0;
         if (is_narrow)
             for (; k < unguarded; ++k)
             {
