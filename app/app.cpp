@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include <wx/config.h>
+#include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 
@@ -33,6 +34,11 @@ bool App::OnInit()
     SetAppName("Kelvoran");
     // The configuration lives where the desktop keeps it: $XDG_CONFIG_HOME/Kelvoran.conf.
     wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+    // The file configuration does not make its folder; on a fresh account
+    // ~/.config may not exist yet, and nothing would ever be saved.
+    const wxString config_dir = wxStandardPaths::Get().GetUserConfigDir();
+    if (!wxDirExists(config_dir))
+        wxFileName::Mkdir(config_dir, 0700, wxPATH_MKDIR_FULL);
     if (wxConfigBase *config = wxConfigBase::Get())
         config->SetRecordDefaults(true);
     Toolkit_HooksInstall();

@@ -68,15 +68,19 @@ void MessageLog::Message_Append(MessageLevel level, const std::string &text)
 {
     wxRichTextAttr attr;
     attr.SetBackgroundColour(MessageLog_ColourForLevel(level));
-    // The control merges a new default style into the old one; starting from an
-    // empty style makes the tint the only attribute, as the log wants.
-    SetDefaultStyle(wxRichTextAttr());
-    SetDefaultStyle(attr);
 
-    SetInsertionPointEnd();
-    WriteText(String_ToWx(text));
-    SetInsertionPointEnd();
-    WriteText("\n");
+    // Moving the insertion point makes the control take the style found there as
+    // its default, so the tint is set after the move. The control merges a new
+    // default style into the old one; starting from an empty style makes the tint
+    // the only attribute.
+    const auto append = [this, &attr](const wxString &part) {
+        SetInsertionPointEnd();
+        SetDefaultStyle(wxRichTextAttr());
+        SetDefaultStyle(attr);
+        WriteText(part);
+    };
+    append(String_ToWx(text));
+    append("\n");
 
     if (level == MessageLevel::Notify)
         Scroll(0, 1000000);
