@@ -521,3 +521,36 @@ TEST_F(MenusTest, AboutShowsTheProgramItsYearsAndItsAuthors)
     });
     EXPECT_TRUE(m_frame->ProcessCommand(ID_HELP__ABOUT));
 }
+
+// The help window open while the configuration is deleted: closing it and opening
+// it again must not touch the deleted configuration, nor write a new one.
+TEST_F(MenusTest, HelpWindowSurvivesAConfigurationDeletion)
+{
+    wxHtmlHelpController *help = Help_GetController();
+    ASSERT_NE(help, nullptr);
+    m_frame->ProcessCommand(ID_HELP__HELP);
+    Events_Flush();
+    ASSERT_NE(help->GetFrame(), nullptr);
+    {
+        LogCapture log;
+        m_frame->ProcessCommand(ID_OPTIONS__CONFIG_DELETE);
+    }
+    ASSERT_EQ(wxConfigBase::Get(), nullptr);
+    // Reuse the freed memory, so that a stale pointer would show.
+    std::vector<std::unique_ptr<char[]>> filler;
+    for (int i = 0; i < 200; ++i)
+    {
+        filler.emplace_back(new char[256]);
+        std::fill_n(filler.back().get(), 256, char(0xAB));
+    }
+
+    help->GetFrame()->Close(true);
+    Events_Flush();
+    m_frame->ProcessCommand(ID_HELP__HELP);
+    Events_Flush();
+    ASSERT_NE(help->GetFrame(), nullptr);
+    help->GetFrame()->Close(true);
+    Events_Flush();
+    EXPECT_EQ(wxConfigBase::Get(), nullptr);
+    EXPECT_FALSE(wxFileExists(Config_GetFileName()));
+}
