@@ -1,18 +1,26 @@
 #include "app/app.h"
 
-#include <wx/frame.h>
+#include <wx/config.h>
+#include <wx/filename.h>
 #include <wx/msgdlg.h>
+#include <wx/stdpaths.h>
 
+#include "app/frame.h"
+#include "app/help.h"
+#include "app/string_wx.h"
 #include "base/debug_check.h"
 #include "base/fatal.h"
+
+void FatalBox_Show(const std::string &text)
+{
+    wxMessageBox(String_ToWx(text), "Kelvoran - error", wxOK | wxICON_NONE, nullptr);
+}
 
 namespace {
 
 void Toolkit_HooksInstall()
 {
-    Error_FatalBoxHookSet([](const std::string &text) {
-        wxMessageBox(wxString::FromUTF8(text), "Kelvoran - error", wxOK, nullptr);
-    });
+    Error_FatalBoxHookSet(FatalBox_Show);
     Debug_CheckHookSet([](const char *expression, const char *file, int line) {
         wxOnAssert(file, line, "", expression);
     });
@@ -24,15 +32,33 @@ bool App::OnInit()
 {
     SetVendorName("wxWidgets");
     SetAppName("Kelvoran");
+    // The configuration lives where the desktop keeps it: $XDG_CONFIG_HOME/Kelvoran.conf.
+    wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+    // The file configuration does not make its folder; on a fresh account
+    // ~/.config may not exist yet, and nothing would ever be saved.
+    const wxString config_dir = wxStandardPaths::Get().GetUserConfigDir();
+    if (!wxDirExists(config_dir))
+        wxFileName::Mkdir(config_dir, 0700, wxPATH_MKDIR_FULL);
+    if (wxConfigBase *config = wxConfigBase::Get())
+        config->SetRecordDefaults(true);
     Toolkit_HooksInstall();
 
-    wxFrame *frame = new wxFrame(nullptr, wxID_ANY, "Kelvoran");
-    frame->Show(true);
-    SetTopWindow(frame);
+    m_frame = new Frame();
+    m_frame->Show(true);
+    SetTopWindow(m_frame);
+    Help_Init();
     return true;
 }
 
 int App::OnExit()
 {
     return 0;
+}
+
+int App::FilterEvent(wxEvent &event)
+{
+    // A key a window leaves alone goes to its parent once, not up the whole chain.
+    if (event.GetEventType() == wxEVT_CHAR)
+        event.ResumePropagation(1);
+    return -1;
 }

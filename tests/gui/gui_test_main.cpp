@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/log.h>
 #include <wx/window.h>
 
 #include "app/app.h"
@@ -21,13 +23,23 @@ void Assertion_FailTest(const wxString &file, int line, const wxString &func, co
     ADD_FAILURE_AT(file.utf8_str(), line) << "toolkit assertion in " << func << ": " << cond << " " << msg;
 }
 
-void Home_MakeTemporary()
+// A child that a death test starts by running this program again shares its
+// parent's home; only the program that made the home removes it.
+bool Home_MakeTemporary(std::string &home)
 {
-    char home[] = "/tmp/kelvoran-gui-test-XXXXXX";
-    if (!mkdtemp(home))
+    if (const char *inherited = std::getenv("KELVORAN_TEST_HOME"))
+    {
+        home = inherited;
+        return false;
+    }
+    char path[] = "/tmp/kelvoran-gui-test-XXXXXX";
+    if (!mkdtemp(path))
         std::abort();
-    setenv("HOME", home, 1);
-    setenv("XDG_CONFIG_HOME", (std::string(home) + "/.config").c_str(), 1);
+    home = path;
+    setenv("KELVORAN_TEST_HOME", path, 1);
+    setenv("HOME", path, 1);
+    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    return true;
 }
 
 } // namespace
@@ -35,10 +47,15 @@ void Home_MakeTemporary()
 int main(int argc, char **argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    Home_MakeTemporary();
+    std::string home;
+    const bool home_owned = Home_MakeTemporary(home);
 
     wxApp::SetInstance(new App);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+    if (!wxEntryStart(argc, argv))
+        return 2;
+    // Toolkit messages go to standard error: a log box would wait for a click.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    if (!wxTheApp->CallOnInit())
         return 2;
     // No modal box may wait for a click in a test.
     Error_FatalBoxHookSet(nullptr);
@@ -51,5 +68,10 @@ int main(int argc, char **argv)
     wxTheApp->ProcessIdle();
     wxTheApp->OnExit();
     wxEntryCleanup();
+    if (home_owned)
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+    }
     return result;
 }

@@ -1,0 +1,304 @@
+#include "app/frame.h"
+
+#include <wx/config.h>
+#include <wx/display.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+
+#include "app/application_icon.xpm"
+#include "app/event_types.h"
+#include "app/message_log.h"
+#include "app/status_bar.h"
+#include "app/window_files.h"
+#include "app/window_splitter.h"
+#include "base/fatal.h"
+#include "base/message.h"
+#include "view/display.h"
+
+wxBEGIN_EVENT_TABLE(Frame, wxFrame)
+    EVT_SIZE(Frame::OnSize)
+    EVT_MOVE(Frame::OnMove)
+    EVT_MAXIMIZE(Frame::OnMaximize)
+    EVT_CHAR(Frame::OnChar)
+    EVT_COMMAND(wxID_ANY, EVENT_TYPE__DISPLAY_UPDATE, Frame::OnDisplayUpdate)
+    EVT_COMMAND(wxID_ANY, EVENT_TYPE__FORWARD_TO_WINDOW_FILES, Frame::OnForwardToWindowFiles)
+    EVT_MENU(ID_FILE__OPEN_ADD, Frame::OnOpenAdd)
+    EVT_MENU(ID_FILE__SAVE_SELECTED, Frame::OnSaveSelected)
+    EVT_MENU(ID_FILE__SAVE_ALL, Frame::OnSaveAll)
+    EVT_MENU(ID_FILE__CLOSE, Frame::OnClose)
+    EVT_MENU(ID_FILE__EXIT, Frame::OnExit)
+    EVT_MENU(ID_ANALYZE__LEVELS, Frame::OnLevels)
+    EVT_MENU(ID_OPTIONS__CONFIG_DELETE, Frame::OnConfigDelete)
+wxEND_EVENT_TABLE()
+
+Frame::Frame()
+    : wxFrame(nullptr, wxID_ANY, "Kelvoran", wxPoint(50, 50), wxSize(450, 600), wxDEFAULT_FRAME_STYLE, "frame"),
+      m_menu_file(*this, m_project), m_menu_edit(*this, m_project), m_menu_view(*this, m_project),
+      m_menu_analyze(*this, m_project), m_menu_process(*this, m_project), m_menu_options(*this, m_project),
+      m_menu_help(*this, m_project)
+{
+    m_display_focused = false;
+    SetIcon(wxICON(application_icon));
+
+    m_status_bar = new StatusBar(this);
+    m_status_bar_previous = g_status_bar;
+    g_status_bar = m_status_bar;
+    SetStatusBar(m_status_bar);
+    for (int i = 0; i < 3; ++i)
+        m_status_bar->SetStatusText(wxEmptyString, i);
+
+    m_menu_file.Create();
+    m_menu_edit.Create();
+    m_menu_view.Create();
+    m_menu_analyze.Create();
+    m_menu_process.Create();
+    m_menu_options.Create();
+    m_menu_help.Create();
+
+    m_menu_bar = new wxMenuBar();
+    m_menu_bar->Append(m_menu_file.m_menu, "&File");
+    m_menu_bar->Append(m_menu_edit.m_menu, "&Edit");
+    m_menu_bar->Append(&m_menu_view, "&View");
+    m_menu_bar->Append(m_menu_analyze.m_menu, "&Analyze");
+    m_menu_bar->Append(m_menu_process.m_menu, "&Process");
+    m_menu_bar->Append(m_menu_options.m_menu, "&Options");
+    m_menu_bar->Append(&m_menu_help, "&Help");
+    SetMenuBar(m_menu_bar);
+
+    m_splitter_1 = new WindowSplitter(this, "1");
+    m_splitter_2 = new WindowSplitter(m_splitter_1, "2");
+
+    m_window_files = new WindowFiles(m_splitter_2, m_project);
+    MessageLog *log = MessageLog_Create(m_splitter_2);
+    m_display = new Display(m_splitter_1, m_project);
+
+    m_splitter_1->Setup(m_splitter_2, m_display, false, true, false, 116, false);
+    m_splitter_2->Setup(m_window_files, log, true, true, true, 200, false);
+
+    MessageLog_SetStyle();
+
+    wxConfigBase *config = wxConfigBase::Get();
+    bool maximized = false;
+    int32_t x = 100;
+    int32_t y = 100;
+    int32_t w = 800;
+    int32_t h = 570;
+    if (config)
+    {
+        config->SetPath("/Window");
+        maximized = config->ReadLong("Maximized", 0) != 0;
+        x = int32_t(config->ReadLong("x", 100));
+        y = int32_t(config->ReadLong("y", 100));
+        w = int32_t(config->ReadLong("w", 800));
+        h = int32_t(config->ReadLong("h", 570));
+    }
+    WindowPosition_Check(x, y);
+
+    Maximize(false);
+    Move(x, y);
+    SetSize(w, h);
+    if (maximized)
+        Maximize(true);
+
+    if (config)
+    {
+        m_splitter_1->Config_Load(*config);
+        m_splitter_2->Config_Load(*config);
+    }
+    m_splitter_1->Apply();
+    m_splitter_2->Apply();
+
+    if (config)
+    {
+        config->SetPath("/Directories");
+        m_menu_file.m_dir_open = config->Read("dir_open", wxEmptyString);
+        m_menu_file.m_dir_save = config->Read("dir_save", wxEmptyString);
+    }
+
+    m_display->Config_Load();
+    m_menu_view.Config_Load();
+    m_menu_process.Config_Load();
+
+    m_menu_view.Display_Set(m_display);
+
+    PushEventHandler(&m_menu_help);
+    PushEventHandler(&m_menu_process);
+    PushEventHandler(&m_menu_view);
+}
+
+Frame::~Frame()
+{
+    PopEventHandler(false);
+    PopEventHandler(false);
+    PopEventHandler(false);
+
+    if (wxConfigBase *config = wxConfigBase::Get())
+    {
+        config->SetPath("/Window");
+        config->Write("Maximized", long(m_maximized ? 1 : 0));
+        config->Write("x", long(m_x));
+        config->Write("y", long(m_y));
+        config->Write("w", long(m_w));
+        config->Write("h", long(m_h));
+        m_splitter_1->Config_Save(*config);
+        m_splitter_2->Config_Save(*config);
+        config->Write("/Directories/dir_open", m_menu_file.m_dir_open);
+        config->Write("/Directories/dir_save", m_menu_file.m_dir_save);
+        m_menu_process.Config_Save();
+        m_menu_view.Config_Save();
+        m_display->Config_Save();
+    }
+
+    // The View and Help objects are members, not the bar's to delete.
+    int i = m_menu_bar->FindMenu("View");
+    ASSERT_FATAL(i != wxNOT_FOUND);
+    m_menu_bar->Remove(size_t(i));
+    i = m_menu_bar->FindMenu("Help");
+    ASSERT_FATAL(i != wxNOT_FOUND);
+    m_menu_bar->Remove(size_t(i));
+
+    SetStatusBar(nullptr);
+    delete m_status_bar;
+    g_status_bar = m_status_bar_previous;
+}
+
+void Frame::WindowPosition_Check(int32_t &x, int32_t &y)
+{
+    int display_ix = wxDisplay::GetFromWindow(this);
+    if (display_ix == wxNOT_FOUND)
+        display_ix = 0;
+    const wxRect area = wxDisplay(unsigned(display_ix)).GetClientArea();
+
+    if (uint32_t(x) >= 1000000)
+    {
+        Message_Warning("window pos x %d is out of sane; resetting to 0", x);
+        x = 0;
+    }
+    if (uint32_t(y) >= 1000000)
+    {
+        Message_Warning("window pos y %d is out of sane; resetting to 0", y);
+        y = 0;
+    }
+    const int32_t right = area.x + area.width;
+    if (x >= right)
+    {
+        Message_Notify("window pos x %d is outside of screen %d; resetting to %u", x, right, unsigned(right - 100));
+        x = right - 100;
+    }
+    const int32_t bottom = area.y + area.height;
+    if (y >= bottom)
+    {
+        Message_Notify("window pos y %d is outside of screen %d; resetting to %u", y, bottom, unsigned(bottom - 100));
+        y = bottom - 100;
+    }
+}
+
+void Frame::OnSize(wxSizeEvent &event)
+{
+    m_maximized = IsMaximized();
+    if (!m_maximized)
+    {
+        m_w = event.GetSize().x;
+        m_h = event.GetSize().y;
+    }
+    event.Skip();
+}
+
+void Frame::OnMove(wxMoveEvent &event)
+{
+    m_maximized = IsMaximized();
+    if (!m_maximized)
+    {
+        const wxPoint position = GetPosition();
+        m_x = position.x;
+        m_y = position.y;
+    }
+    event.Skip();
+}
+
+void Frame::OnMaximize(wxMaximizeEvent &event)
+{
+    // GTK reports the window state apart from the geometry, and may do so after the
+    // last size event.
+    m_maximized = IsMaximized();
+    event.Skip();
+}
+
+void Frame::OnChar(wxKeyEvent &event)
+{
+    m_display->OnChar(event);
+    event.Skip();
+}
+
+void Frame::OnDisplayUpdate(wxCommandEvent &)
+{
+    m_display->Layout_Update();
+    Refresh(true);
+}
+
+void Frame::OnForwardToWindowFiles(wxCommandEvent &event)
+{
+    wxNotifyEvent forwarded(wxEventType(event.GetInt()), GetId());
+    m_window_files->GetEventHandler()->ProcessEvent(forwarded);
+}
+
+void Frame::OnOpenAdd(wxCommandEvent &)
+{
+    const bool had_waves = m_project.m_waves_num != 0;
+    m_menu_file.Files_OpenAdd();
+    if (!had_waves)
+        m_display->Zoom_Fit();
+    m_display->Layout_Update();
+    m_window_files->Trees_Rebuild(m_project.m_files.data(), m_project.m_files_num);
+    if (!m_display_focused)
+    {
+        m_display->SetFocus();
+        m_display_focused = true;
+    }
+    Refresh(true);
+}
+
+void Frame::OnSaveSelected(wxCommandEvent &)
+{
+    m_menu_file.Files_Save(false);
+}
+
+void Frame::OnSaveAll(wxCommandEvent &)
+{
+    m_menu_file.Files_Save(true);
+}
+
+void Frame::OnClose(wxCommandEvent &)
+{
+    m_menu_file.File_Close();
+    m_window_files->Trees_Rebuild(m_project.m_files.data(), m_project.m_files_num);
+}
+
+void Frame::OnExit(wxCommandEvent &)
+{
+    Close(true);
+}
+
+void Frame::OnLevels(wxCommandEvent &)
+{
+    m_menu_analyze.Levels_Analyze();
+}
+
+void Frame::OnConfigDelete(wxCommandEvent &)
+{
+    wxConfigBase *config = wxConfigBase::Get();
+    if (!config)
+    {
+        wxLogError("No config to delete!");
+        return;
+    }
+    if (!config->DeleteAll())
+    {
+        wxLogError("Deleting config file/registry key failed.");
+        return;
+    }
+    wxLogMessage("Config file/registry key successfully deleted.");
+    // From here on nothing reads or writes a configuration for the rest of the run.
+    delete wxConfigBase::Set(nullptr);
+    wxConfigBase::DontCreateOnDemand();
+}

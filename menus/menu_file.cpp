@@ -1,0 +1,122 @@
+#include "menus/menu_file.h"
+
+#include <string>
+#include <vector>
+
+#include <wx/filedlg.h>
+#include <wx/menu.h>
+
+#include "app/file_chooser.h"
+#include "app/frame.h"
+#include "app/string_wx.h"
+#include "base/fatal.h"
+#include "base/message.h"
+#include "sound/project.h"
+
+Menu_File::Menu_File(Frame &frame, Project &project)
+    : m_menu(new wxMenu(0)), m_project(project), m_frame(frame),
+      m_wildcard("Microsoft PCM files (*.wav); Raw files (*.raw8; *.raw16; *.raw32)|*.wav;*.raw8;*.raw16;*.raw32|"
+                 "Microsoft PCM files (*.wav)|*.wav|"
+                 "Raw files (*.raw8; *.raw16; *.raw32)|*.raw8;*.raw16;*.raw32|"
+                 "All files (*.*)|*.*")
+{
+}
+
+void Menu_File::Create()
+{
+    m_menu->Append(ID_FILE__NEW_WAVE, "&New wave", "Additively create new wave");
+    m_menu->Append(ID_FILE__OPEN_ADD, "&Open or/and Add", "Additively open file");
+    m_menu->Append(ID_FILE__SAVE_SELECTED, "&Save selected files", "Save selected files of project");
+    m_menu->Append(ID_FILE__SAVE_ALL, "&Save all files", "Save all files of project");
+    m_menu->Append(ID_FILE__CLOSE, "&Close", "Close current wave");
+    m_menu->AppendSeparator();
+    m_menu->Append(ID_FILE__EXIT, "E&xit\tAlt-X", "Exit the program");
+}
+
+void Menu_File::Files_OpenAdd()
+{
+    FileChooser chooser(&m_frame, "Open and/or add files", wxEmptyString, wxEmptyString, m_wildcard, wxFD_MULTIPLE,
+                        wxDefaultPosition, wxDefaultSize, "filedlg");
+    if (!m_dir_open.empty())
+        chooser.SetDirectory(m_dir_open);
+    if (chooser.ShowModal() != wxID_OK)
+        return;
+
+    m_dir_open = chooser.GetDirectory();
+    wxArrayString chosen;
+    chooser.GetPaths(chosen);
+    std::vector<std::string> paths;
+    for (const wxString &path : chosen)
+        paths.push_back(Path_FromWx(path));
+    m_project.Files_Open(paths);
+}
+
+void Menu_File::Files_Save(bool all)
+{
+    uint32_t count = 0;
+    for (uint32_t j = 0; j < m_project.m_files_num; ++j)
+    {
+        if (all || m_project.m_files[j]->m_is_selected)
+        {
+            ++count;
+            SaveFile(int32_t(j));
+        }
+    }
+    if (count == 0)
+    {
+        if (all)
+            Message_Warning("no files to save");
+        else
+            Message_Warning("saving :  no files selected");
+    }
+}
+
+void Menu_File::SaveFile(int32_t file_ix)
+{
+    ASSERT_FATAL(file_ix >= 0);
+    File *file = uint32_t(file_ix) < m_project.m_files_num ? m_project.m_files[size_t(file_ix)].get() : nullptr;
+    ASSERT_FATAL(file);
+
+    if (!file->m_save_name_chosen)
+    {
+        wxString wildcard;
+        switch (file->m_info.format)
+        {
+        case FILE_FORMAT__RAW:
+            wildcard = "Raw files (*.raw8; *.raw16; *.raw32)|";
+            switch (file->m_info.bits_per_sample)
+            {
+            case 8: wildcard += "*.raw8"; break;
+            case 16: wildcard += "*.raw16"; break;
+            case 32: wildcard += "*.raw32"; break;
+            default:
+                Message_ProgramError("Menu_File::SaveFile () :  unknown bps %u for the raw file",
+                                     unsigned(file->m_info.bits_per_sample));
+                wildcard += "*.raw";
+                break;
+            }
+            break;
+        case FILE_FORMAT__RIFF: wildcard = "Microsoft PCM files (*.wav)|*.wav"; break;
+        default: Error_Fatal("Menu_File::SaveFile () :  unknown format %d", int(file->m_info.format));
+        }
+        wildcard += "|All files (*.*)|*.*";
+
+        FileChooser chooser(&m_frame, "Save file as ...", wxEmptyString, wxEmptyString, wildcard, wxFD_SAVE,
+                            wxDefaultPosition, wxDefaultSize, "filedlg");
+        if (!m_dir_save.empty())
+            chooser.SetDirectory(m_dir_save);
+        if (chooser.ShowModal() != wxID_OK)
+            return;
+        m_dir_save = chooser.GetDirectory();
+        file->m_file_name = Path_FromWx(chooser.GetPath());
+        file->m_save_name_chosen = true;
+    }
+
+    m_project.FileSave(file_ix);
+}
+
+void Menu_File::File_Close()
+{
+    if (m_project.m_files_num > 0)
+        m_project.File_Remove(0);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+#include <wx/string.h>
+
+class Frame;
+class Project;
+class wxMenu;
+
+constexpr int ID_FILE__NEW_WAVE = 6003;
+constexpr int ID_FILE__OPEN_ADD = 6004;
+constexpr int ID_FILE__SAVE_SELECTED = 6005;
+constexpr int ID_FILE__SAVE_ALL = 6006;
+constexpr int ID_FILE__CLOSE = 6007;
+constexpr int ID_FILE__EXIT = 6008;
+
+// The "&File" menu's work: opening files into the project, saving them, closing
+// the first one. Not an event handler: the frame routes the commands here, and
+// keeps the two remembered directories in the configuration.
+class Menu_File
+{
+public:
+    Menu_File(Frame &frame, Project &project);
+
+    void Create();
+    // The open chooser; the chosen files go to the project in the chosen order.
+    void Files_OpenAdd();
+    // Saves every file, or the marked ones; a cancelled or failed file does not stop the rest.
+    void Files_Save(bool all);
+    // Asks for a name and place first when the file has none yet.
+    void SaveFile(int32_t file_ix);
+    // Removes the project's first file, whatever is marked.
+    void File_Close();
+
+    wxMenu *m_menu; // owned by the menu bar once appended
+    Project &m_project;
+    Frame &m_frame;
+    wxString m_dir_open;
+    wxString m_dir_save;
+    wxString m_wildcard;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <wx/menu.h>
+
+class Frame;
+class Project;
+
+constexpr int ID_HELP__HELP = 6020;
+constexpr int ID_HELP__ABOUT = 6021;
+
+// The "&Help" menu itself: the help book and the about box.
+class Menu_Help : public wxMenu
+{
+public:
+    Menu_Help(Frame &frame, Project &project);
+
+    void Create();
+
+    Frame &m_frame;
+    Project &m_project;
+
+private:
+    void OnHelp(wxCommandEvent &event);
+    void OnAbout(wxCommandEvent &event);
+
+    wxDECLARE_EVENT_TABLE();
+};

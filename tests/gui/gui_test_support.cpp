@@ -1,0 +1,174 @@
+#include "gui_test_support.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/config.h>
+#include <wx/dialog.h>
+#include <wx/fileconf.h>
+#include <wx/utils.h>
+
+#include "app/frame.h"
+
+bool Events_FlushUntil(const std::function<bool()> &done)
+{
+    for (int round = 0; round < 400; ++round)
+    {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        if (done())
+            return true;
+        // X replies arrive asynchronously; give the server a moment.
+        if (round > 20)
+            wxMilliSleep(2);
+    }
+    return done();
+}
+
+void Events_Flush()
+{
+    for (int round = 0; round < 10; ++round)
+    {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
+}
+
+DialogResponder::DialogResponder()
+{
+    Register();
+}
+
+DialogResponder::~DialogResponder()
+{
+    Unregister();
+    EXPECT_TRUE(m_answers.empty()) << m_answers.size() << " expected dialog(s) never shown";
+}
+
+int DialogResponder::Enter(wxDialog *dialog)
+{
+    ++m_shown;
+    if (m_answers.empty())
+    {
+        ADD_FAILURE() << "unexpected modal dialog \"" << dialog->GetTitle() << "\"";
+        return wxID_CANCEL;
+    }
+    Answer answer = std::move(m_answers.front());
+    m_answers.pop_front();
+    return answer(dialog);
+}
+
+void DialogResponder::Exit(wxDialog *)
+{
+}
+
+LogCapture::LogCapture() : m_previous(wxLog::SetActiveTarget(this))
+{
+}
+
+LogCapture::~LogCapture()
+{
+    wxLog::SetActiveTarget(m_previous);
+}
+
+void LogCapture::DoLogRecord(wxLogLevel level, const wxString &msg, const wxLogRecordInfo &)
+{
+    m_records.push_back({level, msg});
+}
+
+ChildResult Child_Run(const std::function<void()> &body)
+{
+    ChildResult result;
+    int fds[2];
+    if (pipe(fds) != 0)
+        return result;
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        close(fds[0]);
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[1]);
+        body();
+        std::fflush(stdout);
+        _Exit(0);
+    }
+    close(fds[1]);
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(fds[0], buffer, sizeof buffer)) > 0)
+        result.output.append(buffer, size_t(got));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.exited = WIFEXITED(status);
+    result.exit_status = result.exited ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+wxString Config_GetFileName()
+{
+    return wxFileConfig::GetLocalFileName(wxTheApp->GetAppName());
+}
+
+void Config_Reset()
+{
+    wxConfigBase *config = wxConfigBase::Get(false);
+    if (!config)
+    {
+        // After a deletion the toolkit no longer creates one on demand.
+        config = new wxFileConfig(wxTheApp->GetAppName(), wxTheApp->GetVendorName());
+        wxConfigBase::Set(config);
+    }
+    config->DeleteAll();
+    config->SetPath("/");
+    config->SetRecordDefaults(true);
+}
+
+Frame *Frame_CreateShown()
+{
+    Frame *frame = new Frame();
+    frame->Show(true);
+    Events_FlushUntil([frame] { return frame->IsShownOnScreen(); });
+    Events_Flush();
+    return frame;
+}
+
+void Frame_Destroy(Frame *frame)
+{
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+    Events_Flush();
+}
+
+TempDir::TempDir()
+{
+    char path[] = "/tmp/kelvoran-gui-files-XXXXXX";
+    if (!mkdtemp(path))
+        std::abort();
+    m_path = path;
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+std::string TempDir::File_Write(const std::string &name, size_t size,
+                                const std::function<unsigned char(size_t)> &byte_at) const
+{
+    const std::string path = m_path + "/" + name;
+    std::ofstream out(path, std::ios::binary);
+    for (size_t i = 0; i < size; ++i)
+        out.put(char(byte_at ? byte_at(i) : (i * 7) & 0xFF));
+    return path;
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/log.h>
+#include <wx/modalhook.h>
+#include <wx/string.h>
+
+class Frame;
+class wxDialog;
+
+// Runs the toolkit's pending work until `done` holds, for a bounded number of
+// rounds (X answers come in asynchronously). True when `done` held.
+bool Events_FlushUntil(const std::function<bool()> &done);
+// A few rounds of pending work, for changes that have no condition to wait on.
+void Events_Flush();
+
+// Answers modal dialogs in the order they are expected. Each answer gets the
+// dialog and returns the id the dialog's ShowModal returns. An unexpected dialog
+// fails the test and is cancelled, so no test ever waits for a click.
+class DialogResponder : public wxModalDialogHook
+{
+public:
+    using Answer = std::function<int(wxDialog *dialog)>;
+
+    DialogResponder();
+    ~DialogResponder() override;
+
+    void Expect(Answer answer) { m_answers.push_back(std::move(answer)); }
+    int Shown() const { return m_shown; }
+
+protected:
+    int Enter(wxDialog *dialog) override;
+    void Exit(wxDialog *dialog) override;
+
+private:
+    std::deque<Answer> m_answers;
+    int m_shown = 0;
+};
+
+// Records what goes through the toolkit's log while it lives.
+class LogCapture : public wxLog
+{
+public:
+    struct Record
+    {
+        wxLogLevel level;
+        wxString text;
+    };
+
+    LogCapture();
+    ~LogCapture() override;
+
+    std::vector<Record> m_records;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString &msg, const wxLogRecordInfo &info) override;
+
+private:
+    wxLog *m_previous;
+};
+
+// Runs `body` in a forked child with its standard output captured; the child
+// must not touch the display (it shares the parent's connection).
+struct ChildResult
+{
+    bool exited = false;
+    int exit_status = -1;
+    std::string output;
+};
+ChildResult Child_Run(const std::function<void()> &body);
+
+// Empties the configuration (creating it again after a deletion) with recording
+// of defaults on, as at a first start.
+void Config_Reset();
+// The configuration file the program uses.
+wxString Config_GetFileName();
+
+// A fresh main frame, shown, with its pending work done.
+Frame *Frame_CreateShown();
+// Destroys a frame now, as closing it does.
+void Frame_Destroy(Frame *frame);
+
+// A temporary directory removed with the object.
+class TempDir
+{
+public:
+    TempDir();
+    ~TempDir();
+    const std::string &Path() const { return m_path; }
+    // Writes `size` bytes made by `byte_at` into the file `name`; returns its full path.
+    std::string File_Write(const std::string &name, size_t size,
+                           const std::function<unsigned char(size_t)> &byte_at = nullptr) const;
+
+private:
+    std::string m_path;
+};

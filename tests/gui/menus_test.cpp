@@ -1,0 +1,556 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+
+#include <wx/config.h>
+#include <wx/filedlg.h>
+#include <wx/generic/filectrlg.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpwnd.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+
+#include "app/file_chooser.h"
+#include "app/frame.h"
+#include "app/help.h"
+#include "gui_test_support.h"
+#include "test_support.h"
+#include "view/display.h"
+
+namespace {
+
+class MenusTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Config_Reset();
+        m_frame = Frame_CreateShown();
+    }
+    void TearDown() override
+    {
+        if (m_frame)
+            Frame_Destroy(m_frame);
+        Config_Reset();
+    }
+
+    Frame *m_frame = nullptr;
+};
+
+struct Item
+{
+    int id; // wxID_ANY for a submenu item, wxID_SEPARATOR for a separator
+    const char *label;
+    const char *help;
+};
+
+void Menu_Expect(wxMenu *menu, const std::vector<Item> &items, const char *title)
+{
+    SCOPED_TRACE(title);
+    ASSERT_EQ(menu->GetMenuItemCount(), items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        const wxMenuItem *item = menu->FindItemByPosition(i);
+        if (items[i].id == wxID_SEPARATOR)
+        {
+            EXPECT_TRUE(item->IsSeparator()) << i;
+            continue;
+        }
+        if (items[i].id != wxID_ANY)
+        {
+            EXPECT_EQ(item->GetId(), items[i].id) << i;
+        }
+        EXPECT_EQ(item->GetItemLabel(), wxString(items[i].label)) << i;
+        EXPECT_EQ(item->GetHelp(), wxString(items[i].help)) << i;
+    }
+}
+
+// Chooses files in the chooser the way a user does: go to the folder, select the
+// files in the list, press OK.
+DialogResponder::Answer Chooser_Pick(const std::string &dir, std::vector<wxString> names)
+{
+    return [dir, names](wxDialog *dialog) -> int {
+        auto *chooser = dynamic_cast<FileChooser *>(dialog);
+        EXPECT_NE(chooser, nullptr);
+        if (!chooser)
+            return wxID_CANCEL;
+        wxGenericFileCtrl *control = chooser->FileCtrl_Get();
+        control->SetDirectory(dir);
+        wxListCtrl *list = control->GetFileList();
+        for (long i = 0; i < list->GetItemCount(); ++i)
+        {
+            const bool wanted = std::find(names.begin(), names.end(), list->GetItemText(i)) != names.end();
+            list->SetItemState(i, wanted ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+        }
+        return wxID_OK;
+    };
+}
+
+// Types a name into the save chooser in `dir` and presses OK.
+DialogResponder::Answer Chooser_SaveAs(const std::string &dir, const wxString &name,
+                                       const wxString &wildcard_expected)
+{
+    return [dir, name, wildcard_expected](wxDialog *dialog) -> int {
+        auto *chooser = dynamic_cast<FileChooser *>(dialog);
+        EXPECT_NE(chooser, nullptr);
+        if (!chooser)
+            return wxID_CANCEL;
+        EXPECT_EQ(chooser->GetMessage(), "Save file as ...");
+        EXPECT_EQ(chooser->GetName(), "filedlg");
+        EXPECT_EQ(chooser->Style_Get(), long(wxFD_SAVE));
+        EXPECT_EQ(chooser->GetWildcard(), wildcard_expected);
+        chooser->FileCtrl_Get()->SetDirectory(dir);
+        chooser->FileCtrl_Get()->SetFilename(name);
+        return wxID_OK;
+    };
+}
+
+DialogResponder::Answer Chooser_Cancel()
+{
+    return [](wxDialog *dialog) -> int {
+        EXPECT_NE(dynamic_cast<FileChooser *>(dialog), nullptr);
+        return wxID_CANCEL;
+    };
+}
+
+std::string File_Read(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const char *const RAW16_WILDCARD = "Raw files (*.raw8; *.raw16; *.raw32)|*.raw16|All files (*.*)|*.*";
+
+} // namespace
+
+TEST_F(MenusTest, MenuBarTitlesItemsAndHelpStrings)
+{
+    wxMenuBar *bar = m_frame->GetMenuBar();
+    ASSERT_EQ(bar, m_frame->m_menu_bar);
+    const char *const titles[] = {"&File", "&Edit", "&View", "&Analyze", "&Process", "&Options", "&Help"};
+    ASSERT_EQ(bar->GetMenuCount(), std::size(titles));
+    for (size_t i = 0; i < std::size(titles); ++i)
+        EXPECT_EQ(bar->GetMenuLabel(i), titles[i]);
+    EXPECT_EQ(bar->GetMenu(2), &m_frame->m_menu_view);
+    EXPECT_EQ(bar->GetMenu(6), &m_frame->m_menu_help);
+    EXPECT_EQ(bar->GetMenu(4), m_frame->m_menu_process.m_menu);
+
+    Menu_Expect(bar->GetMenu(0),
+                {{6003, "&New wave", "Additively create new wave"},
+                 {6004, "&Open or/and Add", "Additively open file"},
+                 {6005, "&Save selected files", "Save selected files of project"},
+                 {6006, "&Save all files", "Save all files of project"},
+                 {6007, "&Close", "Close current wave"},
+                 {wxID_SEPARATOR, "", ""},
+                 {6008, "E&xit\tAlt-X", "Exit the program"}},
+                "File");
+    Menu_Expect(bar->GetMenu(1), {{wxID_SEPARATOR, "", ""}}, "Edit");
+    Menu_Expect(bar->GetMenu(2), {{wxID_ANY, "Wave", "View of a wave"}}, "View");
+    Menu_Expect(m_frame->m_menu_view.m_menu_wave,
+                {{6009, "Simple (fast)", "fast method"},
+                 {6010, "Mipmap (optimized)", "optimal method"},
+                 {6011, "Full processing (slow)", "slow method"}},
+                "View > Wave");
+    EXPECT_EQ(bar->GetMenu(2)->FindItemByPosition(0)->GetSubMenu(), m_frame->m_menu_view.m_menu_wave);
+    for (int id = 6009; id <= 6011; ++id)
+        EXPECT_TRUE(bar->FindItem(id)->IsCheckable());
+    Menu_Expect(bar->GetMenu(3), {{6012, "&Levels", "Analyze selected waves' max-min amplitude levels"}}, "Analyze");
+    Menu_Expect(bar->GetMenu(4),
+                {{6014, "Sample rate &half", "Make half sample rate"},
+                 {6015, "Sample rate double", "Make double sample rate"},
+                 {6016, "Resample", "Remake to another sample rate"},
+                 {6018, "Amplify double", "Make two times higher volume"}},
+                "Process");
+    Menu_Expect(bar->GetMenu(5), {{wxID_SEPARATOR, "", ""}, {6019, "&Delete", "Delete configuration"}}, "Options");
+    Menu_Expect(bar->GetMenu(6),
+                {{6020, "Kelvoran Help\tF1", "Start helper"},
+                 {wxID_SEPARATOR, "", ""},
+                 {6021, "&About", "About this tool"}},
+                "Help");
+
+    std::unique_ptr<wxAcceleratorEntry> exit(bar->FindItem(6008)->GetAccel());
+    ASSERT_TRUE(exit);
+    EXPECT_EQ(exit->GetFlags(), wxACCEL_ALT);
+    EXPECT_EQ(exit->GetKeyCode(), 'X');
+    std::unique_ptr<wxAcceleratorEntry> help(bar->FindItem(6020)->GetAccel());
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->GetFlags(), wxACCEL_NORMAL);
+    EXPECT_EQ(help->GetKeyCode(), WXK_F1);
+
+    // "&New wave" is there and enabled, and does nothing.
+    EXPECT_TRUE(bar->IsEnabled(6003));
+    DialogResponder none;
+    m_frame->ProcessCommand(ID_FILE__NEW_WAVE);
+    EXPECT_EQ(m_frame->m_project.m_files_num, 0u);
+}
+
+TEST_F(MenusTest, ViewCheckMarksFollowTheDisplaysMode)
+{
+    Menu_View &view = m_frame->m_menu_view;
+    const auto checked = [&view] {
+        return std::vector<bool>{view.m_item_simple->IsChecked(), view.m_item_mipmap->IsChecked(),
+                                 view.m_item_full->IsChecked()};
+    };
+    EXPECT_EQ(checked(), (std::vector<bool>{false, true, false}));
+
+    struct Case
+    {
+        int id;
+        WaveViewMode mode;
+        std::vector<bool> checked;
+    };
+    const Case cases[] = {
+        {ID_VIEW__WAVE_FULL, WAVE_VIEW_MODE__FULL, {false, false, true}},
+        {ID_VIEW__WAVE_FULL, WAVE_VIEW_MODE__FULL, {false, false, true}}, // the checked one stays checked
+        {ID_VIEW__WAVE_SIMPLE, WAVE_VIEW_MODE__SIMPLE, {true, false, false}},
+        {ID_VIEW__WAVE_MIPMAP, WAVE_VIEW_MODE__MIPMAP, {false, true, false}},
+        {ID_VIEW__WAVE_FULL, WAVE_VIEW_MODE__FULL, {false, false, true}},
+    };
+    for (const Case &c : cases)
+    {
+        EXPECT_TRUE(m_frame->ProcessCommand(c.id));
+        EXPECT_EQ(m_frame->m_display->m_wave_view_mode, c.mode) << c.id;
+        EXPECT_EQ(checked(), c.checked) << c.id;
+    }
+    Frame_Destroy(m_frame);
+    m_frame = nullptr;
+    EXPECT_EQ(wxConfigBase::Get()->ReadLong("/Display/wave_view", 0), 3);
+}
+
+TEST_F(MenusTest, ViewMenuChecksItsOwnUse)
+{
+    Menu_View &view = m_frame->m_menu_view;
+    Display *display = m_frame->m_display;
+    const ChildResult twice = Child_Run([&view, display] { view.Display_Set(display); });
+    EXPECT_EQ(twice.exit_status, 1);
+    EXPECT_EQ(twice.output.rfind("Assertion failed: '! m_display', file \"", 0), 0u) << twice.output;
+
+    const ChildResult unknown = Child_Run([&view, display] {
+        display->m_wave_view_mode = 0;
+        view.SetCheckboxes_WaveView();
+    });
+    EXPECT_EQ(unknown.exit_status, 1);
+    EXPECT_EQ(unknown.output, "Menu_View::SetCheckboxes_WaveView () :  wave view mode 0 is unknown");
+}
+
+// A stored mode outside 1 to 3 stops the start-up with the fatal text. The frame
+// is built in a program of its own: it must not share the test's display connection.
+TEST_F(MenusTest, StoredWaveViewOfSevenStopsStartUp)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // The fatal text goes to standard output; the check reads standard error.
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            wxConfigBase::Get()->Write("/Display/wave_view", 7L);
+            new Frame();
+        },
+        testing::ExitedWithCode(1),
+        "^" + Regex_Escape("Menu_View::SetCheckboxes_WaveView () :  wave view mode 7 is unknown") + "$");
+    GTEST_FLAG_SET(death_test_style, "fast");
+}
+
+// Open adds the chosen files in order, remembers the folder, fits the display once
+// and gives it the focus once; a cancelled chooser changes nothing.
+TEST_F(MenusTest, OpenAddsTheChosenFiles)
+{
+    TempDir dir;
+    dir.File_Write("a.raw16", 100);
+    dir.File_Write("b.raw8", 30);
+    dir.File_Write("notes.txt", 10);
+    {
+        DialogResponder responder;
+        responder.Expect([&dir](wxDialog *dialog) -> int {
+            auto *chooser = dynamic_cast<FileChooser *>(dialog);
+            EXPECT_NE(chooser, nullptr);
+            if (!chooser)
+                return wxID_CANCEL;
+            EXPECT_EQ(chooser->GetMessage(), "Open and/or add files");
+            EXPECT_EQ(chooser->GetName(), "filedlg");
+            EXPECT_EQ(chooser->Style_Get(), long(wxFD_MULTIPLE));
+            EXPECT_EQ(chooser->GetWildcard(),
+                      "Microsoft PCM files (*.wav); Raw files (*.raw8; *.raw16; *.raw32)|*.wav;*.raw8;*.raw16;*.raw32|"
+                      "Microsoft PCM files (*.wav)|*.wav|"
+                      "Raw files (*.raw8; *.raw16; *.raw32)|*.raw8;*.raw16;*.raw32|"
+                      "All files (*.*)|*.*");
+            EXPECT_EQ(chooser->FileCtrl_Get()->GetFilterIndex(), 0);
+            return Chooser_Pick(dir.Path(), {"a.raw16", "b.raw8"})(dialog);
+        });
+        EXPECT_TRUE(m_frame->ProcessCommand(ID_FILE__OPEN_ADD));
+    }
+    Project &project = m_frame->m_project;
+    ASSERT_EQ(project.m_files_num, 2u);
+    EXPECT_EQ(project.m_files[0]->m_file_name, dir.Path() + "/a.raw16");
+    EXPECT_EQ(project.m_files[1]->m_file_name, dir.Path() + "/b.raw8");
+    EXPECT_EQ(project.m_waves_num, 2u);
+    EXPECT_EQ(m_frame->m_menu_file.m_dir_open, wxString(dir.Path()));
+    EXPECT_TRUE(m_frame->m_display_focused);
+
+    // The next chooser starts where the last one ended; Cancel changes nothing.
+    {
+        DialogResponder responder;
+        responder.Expect([&dir](wxDialog *dialog) -> int {
+            auto *chooser = dynamic_cast<FileChooser *>(dialog);
+            EXPECT_EQ(chooser->GetDirectory(), wxString(dir.Path()));
+            return int(wxID_CANCEL);
+        });
+        EXPECT_TRUE(m_frame->ProcessCommand(ID_FILE__OPEN_ADD));
+    }
+    EXPECT_EQ(project.m_files_num, 2u);
+
+    // The folder survives a restart.
+    Frame_Destroy(m_frame);
+    m_frame = Frame_CreateShown();
+    EXPECT_EQ(m_frame->m_menu_file.m_dir_open, wxString(dir.Path()));
+}
+
+TEST_F(MenusTest, OpenCancelledOnAnEmptyProjectStillFocusesTheDisplay)
+{
+    DialogResponder responder;
+    responder.Expect(Chooser_Cancel());
+    EXPECT_TRUE(m_frame->ProcessCommand(ID_FILE__OPEN_ADD));
+    EXPECT_EQ(m_frame->m_project.m_files_num, 0u);
+    EXPECT_TRUE(m_frame->m_display_focused);
+    EXPECT_EQ(m_frame->m_menu_file.m_dir_open, "");
+}
+
+TEST_F(MenusTest, SavingWithNothingToSaveWarnsWithoutAChooser)
+{
+    TempDir dir;
+    DialogResponder none;
+    {
+        MessageCapture messages;
+        m_frame->ProcessCommand(ID_FILE__SAVE_ALL);
+        EXPECT_EQ(messages.Entries(), (std::vector<MessageCapture::Entry>{{MessageLevel::Warning, "no files to save"}}));
+    }
+    m_frame->m_project.Files_Open({dir.File_Write("a.raw16", 20)});
+    {
+        MessageCapture messages;
+        m_frame->ProcessCommand(ID_FILE__SAVE_SELECTED);
+        EXPECT_EQ(messages.Entries(),
+                  (std::vector<MessageCapture::Entry>{{MessageLevel::Warning, "saving :  no files selected"}}));
+    }
+    EXPECT_EQ(none.Shown(), 0);
+}
+
+// Each unsaved file asks for its name once, in project order, offering its own
+// format; a cancelled name skips that file only; a chosen name is used again
+// without a chooser.
+TEST_F(MenusTest, SaveAsksOncePerFileAndReusesTheChosenName)
+{
+    TempDir in;
+    TempDir out;
+    const std::string content_a(64, 'a');
+    const std::string a = in.File_Write("a.raw16", 64, [](size_t) { return 'a'; });
+    const std::string b = in.File_Write("b.raw16", 32, [](size_t i) { return (unsigned char)(i * 3); });
+    Project &project = m_frame->m_project;
+    project.Files_Open({a, b});
+    ASSERT_EQ(project.m_files_num, 2u);
+
+    {
+        DialogResponder responder;
+        responder.Expect([](wxDialog *dialog) -> int {
+            auto *chooser = dynamic_cast<FileChooser *>(dialog);
+            EXPECT_EQ(chooser->GetWildcard(), RAW16_WILDCARD);
+            return wxID_CANCEL;
+        });
+        responder.Expect(Chooser_SaveAs(out.Path(), "second.raw16", RAW16_WILDCARD));
+        MessageCapture messages;
+        m_frame->ProcessCommand(ID_FILE__SAVE_ALL);
+        EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"file \"" + out.Path() + "/second.raw16\" saved"}));
+    }
+    EXPECT_FALSE(project.m_files[0]->m_save_name_chosen);
+    EXPECT_EQ(project.m_files[0]->m_file_name, a);
+    EXPECT_TRUE(project.m_files[1]->m_save_name_chosen);
+    EXPECT_EQ(project.m_files[1]->m_file_name, out.Path() + "/second.raw16");
+    EXPECT_EQ(File_Read(out.Path() + "/second.raw16"), File_Read(b));
+    EXPECT_EQ(m_frame->m_menu_file.m_dir_save, wxString(out.Path()));
+
+    // Marked file with a name: written at once, no chooser.
+    std::remove((out.Path() + "/second.raw16").c_str());
+    project.m_files[1]->m_is_selected = true;
+    {
+        DialogResponder none;
+        m_frame->ProcessCommand(ID_FILE__SAVE_SELECTED);
+        EXPECT_EQ(none.Shown(), 0);
+    }
+    EXPECT_EQ(File_Read(out.Path() + "/second.raw16"), File_Read(b));
+
+    // The save chooser starts in the last save folder.
+    project.m_files[0]->m_is_selected = true;
+    project.m_files[1]->m_is_selected = false;
+    {
+        DialogResponder responder;
+        responder.Expect([&out](wxDialog *dialog) -> int {
+            EXPECT_EQ(dynamic_cast<FileChooser *>(dialog)->GetDirectory(), wxString(out.Path()));
+            return wxID_CANCEL;
+        });
+        m_frame->ProcessCommand(ID_FILE__SAVE_SELECTED);
+    }
+}
+
+TEST_F(MenusTest, SaveChooserOffersTheFilesOwnFormat)
+{
+    TempDir in;
+    Project &project = m_frame->m_project;
+    project.Files_Open({in.File_Write("a.raw8", 8), in.File_Write("b.raw32", 8)});
+    ASSERT_EQ(project.m_files_num, 2u);
+    project.m_files[0]->m_info.format = FILE_FORMAT__RIFF;
+
+    DialogResponder responder;
+    const auto expect = [&responder](const char *wildcard) {
+        responder.Expect([wildcard](wxDialog *dialog) -> int {
+            EXPECT_EQ(dynamic_cast<FileChooser *>(dialog)->GetWildcard(), wildcard);
+            return wxID_CANCEL;
+        });
+    };
+    expect("Microsoft PCM files (*.wav)|*.wav|All files (*.*)|*.*");
+    expect("Raw files (*.raw8; *.raw16; *.raw32)|*.raw32|All files (*.*)|*.*");
+    m_frame->ProcessCommand(ID_FILE__SAVE_ALL);
+
+    // An unknown bits-per-sample value is reported and offers "*.raw".
+    project.m_files[1]->m_info.bits_per_sample = 24;
+    MessageCapture messages;
+    responder.Expect([](wxDialog *dialog) -> int {
+        EXPECT_EQ(dynamic_cast<FileChooser *>(dialog)->GetWildcard(),
+                  "Raw files (*.raw8; *.raw16; *.raw32)|*.raw|All files (*.*)|*.*");
+        return wxID_CANCEL;
+    });
+    m_frame->m_menu_file.SaveFile(1);
+    EXPECT_EQ(messages.Entries(),
+              (std::vector<MessageCapture::Entry>{
+                  {MessageLevel::ProgramError, "Menu_File::SaveFile () :  unknown bps 24 for the raw file"}}));
+
+    Menu_File *menu = &m_frame->m_menu_file;
+    project.m_files[1]->m_info.format = 7;
+    const ChildResult unknown = Child_Run([menu] { menu->SaveFile(1); });
+    EXPECT_EQ(unknown.exit_status, 1);
+    EXPECT_EQ(unknown.output, "Menu_File::SaveFile () :  unknown format 7");
+    const ChildResult negative = Child_Run([menu] { menu->SaveFile(-1); });
+    EXPECT_EQ(negative.output.rfind("Assertion failed: 'file_ix >= 0', file \"", 0), 0u) << negative.output;
+}
+
+TEST_F(MenusTest, CloseRemovesTheFirstFile)
+{
+    TempDir in;
+    Project &project = m_frame->m_project;
+    project.Files_Open({in.File_Write("a.raw8", 8), in.File_Write("b.raw8", 8), in.File_Write("c.raw8", 8)});
+    ASSERT_EQ(project.m_files_num, 3u);
+    project.m_files[2]->m_is_selected = true;
+
+    m_frame->ProcessCommand(ID_FILE__CLOSE);
+    ASSERT_EQ(project.m_files_num, 2u);
+    EXPECT_EQ(project.m_files[0]->m_file_name, in.Path() + "/b.raw8");
+    EXPECT_EQ(project.m_files[1]->m_file_name, in.Path() + "/c.raw8");
+    EXPECT_EQ(project.m_waves_num, 3u);
+
+    m_frame->ProcessCommand(ID_FILE__CLOSE);
+    m_frame->ProcessCommand(ID_FILE__CLOSE);
+    EXPECT_EQ(project.m_files_num, 0u);
+    m_frame->ProcessCommand(ID_FILE__CLOSE);
+    EXPECT_EQ(project.m_files_num, 0u);
+}
+
+// Options > "&Delete", then Exit: no configuration is left and nothing is written.
+TEST_F(MenusTest, ConfigDeleteThenExitLeavesNoConfiguration)
+{
+    wxConfigBase::Get()->Flush();
+    ASSERT_TRUE(wxFileExists(Config_GetFileName()));
+    {
+        LogCapture log;
+        m_frame->ProcessCommand(ID_OPTIONS__CONFIG_DELETE);
+        ASSERT_EQ(log.m_records.size(), 1u);
+        EXPECT_EQ(log.m_records[0].level, wxLOG_Message);
+        EXPECT_EQ(log.m_records[0].text, "Config file/registry key successfully deleted.");
+    }
+    EXPECT_EQ(wxConfigBase::Get(), nullptr);
+    EXPECT_FALSE(wxFileExists(Config_GetFileName()));
+
+    {
+        LogCapture log;
+        m_frame->ProcessCommand(ID_OPTIONS__CONFIG_DELETE);
+        ASSERT_EQ(log.m_records.size(), 1u);
+        EXPECT_EQ(log.m_records[0].level, wxLOG_Error);
+        EXPECT_EQ(log.m_records[0].text, "No config to delete!");
+    }
+
+    m_frame->ProcessCommand(ID_FILE__EXIT);
+    wxTheApp->ProcessIdle();
+    m_frame = nullptr;
+    EXPECT_EQ(wxConfigBase::Get(), nullptr);
+    EXPECT_FALSE(wxFileExists(Config_GetFileName()));
+}
+
+TEST_F(MenusTest, HelpOpensTheBookAtIntroduction)
+{
+    wxHtmlHelpController *help = Help_GetController();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(m_frame->ProcessCommand(ID_HELP__HELP));
+    Events_Flush();
+    wxHtmlHelpWindow *window = help->GetHelpWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->GetHtmlWindow()->GetOpenedPage().EndsWith("introduction.html"))
+        << window->GetHtmlWindow()->GetOpenedPage();
+    EXPECT_EQ(window->GetHtmlWindow()->GetOpenedPageTitle(), "Introduction");
+
+    // The resample dialog's topic is in the book too.
+    Help_Display("Dialog - resample");
+    EXPECT_TRUE(window->GetHtmlWindow()->GetOpenedPage().EndsWith("dialog_resample.html"));
+
+    if (wxFrame *help_frame = help->GetFrame())
+        help_frame->Close(true);
+    Events_Flush();
+}
+
+TEST_F(MenusTest, AboutShowsTheProgramItsYearsAndItsAuthors)
+{
+    DialogResponder responder;
+    responder.Expect([](wxDialog *dialog) -> int {
+        auto *box = dynamic_cast<wxMessageDialog *>(dialog);
+        EXPECT_NE(box, nullptr);
+        if (!box)
+            return wxID_CANCEL;
+        EXPECT_EQ(box->GetTitle(), "About");
+        EXPECT_EQ(box->GetMessage(), "Kelvoran\n2026\nThe Kelvoran developers");
+        EXPECT_EQ(box->GetMessageDialogStyle() & (wxOK | wxCANCEL | wxYES_NO | wxICON_MASK), wxOK | wxICON_INFORMATION);
+        return wxID_OK;
+    });
+    EXPECT_TRUE(m_frame->ProcessCommand(ID_HELP__ABOUT));
+}
+
+// The help window open while the configuration is deleted: closing it and opening
+// it again must not touch the deleted configuration, nor write a new one.
+TEST_F(MenusTest, HelpWindowSurvivesAConfigurationDeletion)
+{
+    wxHtmlHelpController *help = Help_GetController();
+    ASSERT_NE(help, nullptr);
+    m_frame->ProcessCommand(ID_HELP__HELP);
+    Events_Flush();
+    ASSERT_NE(help->GetFrame(), nullptr);
+    {
+        LogCapture log;
+        m_frame->ProcessCommand(ID_OPTIONS__CONFIG_DELETE);
+    }
+    ASSERT_EQ(wxConfigBase::Get(), nullptr);
+    // Reuse the freed memory, so that a stale pointer would show.
+    std::vector<std::unique_ptr<char[]>> filler;
+    for (int i = 0; i < 200; ++i)
+    {
+        filler.emplace_back(new char[256]);
+        std::fill_n(filler.back().get(), 256, char(0xAB));
+    }
+
+    help->GetFrame()->Close(true);
+    Events_Flush();
+    m_frame->ProcessCommand(ID_HELP__HELP);
+    Events_Flush();
+    ASSERT_NE(help->GetFrame(), nullptr);
+    help->GetFrame()->Close(true);
+    Events_Flush();
+    EXPECT_EQ(wxConfigBase::Get(), nullptr);
+    EXPECT_FALSE(wxFileExists(Config_GetFileName()));
+}
