@@ -95,6 +95,13 @@ TEST_F(FrameTest, FirstStartWritesEveryDefaultAndLaysOutThePanes)
     EXPECT_EQ(frame->m_h, 570);
     EXPECT_FALSE(frame->m_maximized);
     EXPECT_FALSE(frame->m_display_focused);
+    EXPECT_EQ(frame->GetName(), "frame");
+    EXPECT_EQ(frame->GetTitle(), "Kelvoran");
+    EXPECT_EQ(frame->GetWindowStyleFlag(), long(wxDEFAULT_FRAME_STYLE));
+    const wxIcon icon = frame->GetIcon();
+    ASSERT_TRUE(icon.IsOk());
+    EXPECT_EQ(icon.GetWidth(), 32);
+    EXPECT_EQ(icon.GetHeight(), 32);
 
     // Panes: splitter 1 over the frame, splitter 2 and the display in it, the files
     // panel and the log in splitter 2.
