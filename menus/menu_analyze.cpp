@@ -1,5 +1,6 @@
 #include "menus/menu_analyze.h"
 
+#include <new>
 #include <string>
 
 #include <wx/menu.h>
@@ -7,6 +8,7 @@
 
 #include "app/frame.h"
 #include "app/string_wx.h"
+#include "sound/level_report.h"
 #include "sound/project.h"
 
 Menu_Analyze::Menu_Analyze(Frame &frame, Project &project)
@@ -21,7 +23,19 @@ void Menu_Analyze::Create()
 
 void Menu_Analyze::Levels_Analyze()
 {
-    // GAP: the level report function of the processing work is wired in here when it lands.
-    const std::string report;
+    std::string report;
+    try
+    {
+        report = LevelReport_Text(m_project);
+    }
+    catch (const std::bad_alloc &)
+    {
+        // No memory for the report: nothing more, without a message.
+        return;
+    }
+    // With no wave selected the warning "no waves selected" is all there is to
+    // say: the project's levels would be stale, so no box is shown.
+    if (report.empty())
+        return;
     wxMessageBox(String_ToWx(report), "Level analyzation results", wxOK, &m_frame);
 }

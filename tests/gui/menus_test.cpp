@@ -554,3 +554,45 @@ TEST_F(MenusTest, HelpWindowSurvivesAConfigurationDeletion)
     EXPECT_EQ(wxConfigBase::Get(), nullptr);
     EXPECT_FALSE(wxFileExists(Config_GetFileName()));
 }
+
+// "&Levels" shows the report of the selected waves in a box over the frame.
+TEST_F(MenusTest, LevelsShowsTheReportOfTheSelectedWaves)
+{
+    TempDir in;
+    // 16-bit samples from -16384 to 16383: half scale.
+    const std::string path = in.File_Write("half.raw16", 4, [](size_t i) {
+        const uint16_t samples[2] = {uint16_t(-16384), 16383};
+        return (unsigned char)(samples[i / 2] >> (8 * (i % 2)));
+    });
+    Project &project = m_frame->m_project;
+    project.Files_Open({path, path});
+    ASSERT_EQ(project.m_waves_num, 2u);
+    project.m_is_wave_selected[1] = true;
+
+    DialogResponder responder;
+    responder.Expect([this](wxDialog *dialog) -> int {
+        auto *box = dynamic_cast<wxMessageDialog *>(dialog);
+        EXPECT_NE(box, nullptr);
+        if (!box)
+            return wxID_CANCEL;
+        EXPECT_EQ(box->GetTitle(), "Level analyzation results");
+        EXPECT_EQ(box->GetMessage(), "Analyzing relatively to maximal possible level (0.0 dB)\n"
+                                     "Totally :  correlation 0.500000, -6.020600 dB\n"
+                                     "01 :  correlation 0.500000, -6.020600 dB\n");
+        EXPECT_EQ(box->GetMessageDialogStyle() & (wxOK | wxCANCEL | wxYES_NO), wxOK);
+        EXPECT_EQ(box->GetParent(), static_cast<wxWindow *>(m_frame));
+        return wxID_OK;
+    });
+    EXPECT_TRUE(m_frame->ProcessCommand(ID_ANALYZE__LEVELS));
+    EXPECT_EQ(responder.Shown(), 1);
+}
+
+// With nothing selected the warning says it all; no box with stale levels.
+TEST_F(MenusTest, LevelsWithNothingSelectedOnlyWarns)
+{
+    DialogResponder none;
+    MessageCapture messages;
+    EXPECT_TRUE(m_frame->ProcessCommand(ID_ANALYZE__LEVELS));
+    EXPECT_EQ(messages.Entries(), (std::vector<MessageCapture::Entry>{{MessageLevel::Warning, "no waves selected"}}));
+    EXPECT_EQ(none.Shown(), 0);
+}
