@@ -1,23 +1,90 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
+#include <wx/colour.h>
+#include <wx/event.h>
 #include <wx/scrolwin.h>
 
 #include "data/wave.h"
+#include "view/display_geometry.h"
+#include "view/shape_batch.h"
 
 class Project;
+class wxDC;
+class wxRegion;
 
-// The wave display: for now only what the frame and the menus call.
-class Display : public wxScrolledWindow
+// The wave display: every wave of the project in its own row, one under another,
+// on a common time axis, with a cursor column. Clicks select waves and place the
+// cursor, keys zoom and move the cursor, the pointer's time and sample index go
+// to the status bar. The arithmetic (rows, scale, zoom, cursor) is DisplayGeometry's.
+//
+// A wave without samples, without a sample array (its allocation failed) or
+// without a sample rate is drawn as an empty drawing area at every scale.
+class Display : public wxScrolledWindow, public DisplayGeometry
 {
 public:
     Display(wxWindow *parent, Project &project);
 
+    // "/Display" "wave_view", default WAVE_VIEW_MODE__MIPMAP, taken as it is read.
     void Config_Load();
     void Config_Save();
-    void Layout_Update();
+
+    // The end of the longest wave that has samples; 0 without one.
+    int64_t Moment_GetLongest() const;
+    // Scales the longest wave to the window's width.
     void Zoom_Fit();
+    // Recomputes the scrollable size.
+    void Layout_Update();
+    // Rescales around the cursor, keeps it on its moment, centres it and repaints.
+    void Zoom(bool in, double factor);
+
+    // Draws the rows inside `damage` (rectangles of the client area, device
+    // pixels) into `dc`, which is prepared for the current scroll position.
+    // The paint handler and off-screen renders share it.
+    void Paint(wxDC &dc, const wxRegion &damage);
+    void Wave_Draw(wxDC &dc, const wxRect &rect, uint32_t wave_ix);
+    void Wave_DrawColumns(wxDC &dc, int32_t beg_x, int32_t end_x, Wave &wave, int32_t x0, int32_t y0);
+    void Wave_DrawDetailed(wxDC &dc, int32_t beg_x, int32_t end_x, Wave &wave, int32_t x0, int32_t y0);
+    // The red cursor line across one row, exclusive-or onto what is there.
+    void Cursor_Draw(wxDC &dc, int32_t top, int32_t height);
+
+    // Invalidates the cursor's one-pixel column where it is in view.
+    void Cursor_Refresh();
+    void Cursor_Step(bool right);
+    void Cursor_ToEdge(bool end);
+    // Scrolls so that the cursor is in view, `indent` × the window width from either edge.
+    void ScrollToCursor(double indent);
+    uint64_t SampleIx_AtMoment(uint32_t wave_ix, int64_t moment, bool &inside) const;
+
+    void OnPaint(wxPaintEvent &event);
+    void OnLeftDown(wxMouseEvent &event);
+    void OnMotion(wxMouseEvent &event);
+    void OnLeaveWindow(wxMouseEvent &event);
     void OnChar(wxKeyEvent &event);
+
+    static bool Wave_IsEmpty(const Wave &wave);
 
     Project &m_proj;
     WaveViewMode m_wave_view_mode = WAVE_VIEW_MODE__MIPMAP;
+
+    wxColour m_colour_wave_main_pen;
+    wxColour m_colour_wave_indent;
+    wxColour m_colour_wave_indent_selected;
+    wxColour m_colour_wave_middle_line;
+    wxColour m_colour_wave_background;
+    wxColour m_colour_wave_background_detailed;
+    wxColour m_colour_wave_connection_lines;
+    wxColour m_colour_wave_dots_detailed;
+
+private:
+    Wave &Wave_Get(uint32_t wave_ix) const;
+    int32_t ScrollX_Get() const;
+    // Writes one status bar field; nothing without a status bar.
+    bool Status_Set(int field, const std::string &text);
+    void Clip_Set(wxDC &dc, const wxRect &rect);
+
+    wxRect m_damage;       // the damaged rectangle being drawn, logical pixels
+    ShapeBatch m_batch[3]; // reused between columns, so drawing allocates nothing
 };
