@@ -8,6 +8,8 @@
 #include <wx/bitmap.h>
 #include <wx/config.h>
 #include <wx/dcmemory.h>
+#include <wx/file.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/region.h>
@@ -578,4 +580,62 @@ TEST_F(DisplayTest, ViewModeIsPersisted)
     m_display->Config_Load();
     EXPECT_EQ(m_display->m_wave_view_mode, WAVE_VIEW_MODE__FULL);
     config->DeleteEntry("/Display/wave_view");
+}
+
+TEST_F(DisplayTest, StereoWaveFileOpenedShowsBothWaves)
+{
+    // A canonical 16-bit stereo WAVE file of 0.1 s: left at +half scale, right at -half scale.
+    const uint32_t frames = 4800;
+    std::vector<uint8_t> bytes;
+    const auto add = [&](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    };
+    const auto text = [&](const char *fourcc) { bytes.insert(bytes.end(), fourcc, fourcc + 4); };
+    text("RIFF");
+    add(36 + frames * 4, 4);
+    text("WAVE");
+    text("fmt ");
+    add(16, 4);
+    add(1, 2);
+    add(2, 2);
+    add(48000, 4);
+    add(48000 * 4, 4);
+    add(4, 2);
+    add(16, 2);
+    text("data");
+    add(frames * 4, 4);
+    for (uint32_t i = 0; i < frames; ++i)
+    {
+        add(0x4000, 2);
+        add(static_cast<uint16_t>(-0x4000), 2);
+    }
+    const wxString path = wxFileName::CreateTempFileName("kelvoran-display");
+    {
+        wxFile file(path, wxFile::write);
+        ASSERT_TRUE(file.IsOpened());
+        ASSERT_EQ(file.Write(bytes.data(), bytes.size()), bytes.size());
+    }
+    ASSERT_TRUE(m_project.File_Open(path.ToStdString()));
+    wxRemoveFile(path);
+    ASSERT_EQ(m_project.m_waves_num, 2u);
+
+    m_display->Zoom_Fit();
+    m_display->Layout_Update();
+    EXPECT_EQ(m_display->m_time_per_pixel, uint64_t(m_display->Moment_GetLongest() / 1000));
+    m_display->m_cursor_pos_x = 900;
+    const wxImage image = Render();
+    for (int x : {3, 500, 996})
+    {
+        SCOPED_TRACE(testing::Message() << "x = " << x);
+        // Constant waves: the bar, the average and the extremes are one point.
+        EXPECT_EQ(Pixel(image, x, 52 - 25), GREY);
+        EXPECT_EQ(Pixel(image, x, 52), WHITE);
+        EXPECT_EQ(Pixel(image, x, 111 + 52 + 25), GREY);
+        EXPECT_EQ(Pixel(image, x, 111 + 52), WHITE);
+    }
+    // Column 500 of 1000 falls just short of 0.05 s: the fitted scale is truncated.
+    Move(500, 161);
+    EXPECT_EQ(Status(0), "00:00:00.049");
+    EXPECT_EQ(Status(1), " 2,399");
 }
