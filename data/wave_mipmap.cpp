@@ -8,8 +8,15 @@
 namespace {
 
 // The hot loops of the pyramid: kept free of branches the compiler cannot turn
-// into vector code.
+// into vector code. The base x86-64 instruction set has no packed signed 32-bit
+// min/max, so the loops are also built for newer sets and picked at load time.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define WAVE_MIPMAP__VECTOR_CLONES __attribute__((target_clones("avx2", "sse4.1", "default")))
+#else
+#define WAVE_MIPMAP__VECTOR_CLONES
+#endif
 
+WAVE_MIPMAP__VECTOR_CLONES
 void Block_Summarise(const int32_t *samples, uint64_t count, int32_t &min, int32_t &avg, int32_t &max)
 {
     int32_t lo = samples[0];
@@ -26,6 +33,7 @@ void Block_Summarise(const int32_t *samples, uint64_t count, int32_t &min, int32
     avg = static_cast<int32_t>(sum / static_cast<int64_t>(count));
 }
 
+WAVE_MIPMAP__VECTOR_CLONES
 void Block_Summarise(const int32_t *mins, const int32_t *avgs, const int32_t *maxs, uint64_t count, int32_t &min,
                      int32_t &avg, int32_t &max)
 {
