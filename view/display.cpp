@@ -5,9 +5,9 @@
 #include <wx/colour.h>
 #include <wx/config.h>
 #include <wx/dcclient.h>
-#include <wx/frame.h>
 #include <wx/gdicmn.h>
 
+#include "app/status_bar.h"
 #include "base/fatal.h"
 #include "sound/project.h"
 #include "view/display_status.h"
@@ -163,11 +163,10 @@ uint64_t Display::SampleIx_AtMoment(uint32_t wave_ix, int64_t moment, bool &insi
     return ::SampleIx_AtMoment(moment, wave.m_sample_rate, wave.m_samples_num, inside);
 }
 
-bool Display::Status_Set(int field, const std::string &text)
+bool Display::Status_Set(uint32_t field, const std::string &text)
 {
-    wxFrame *frame = wxDynamicCast(wxGetTopLevelParent(this), wxFrame);
-    if (!frame || !frame->GetStatusBar())
+    if (!g_status_bar)
         return false;
-    frame->SetStatusText(wxString::FromUTF8(text), field);
+    StatusBar_Printf(g_status_bar, field, "%s", text.c_str());
     return true;
 }

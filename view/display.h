@@ -82,7 +82,7 @@ private:
     Wave &Wave_Get(uint32_t wave_ix) const;
     int32_t ScrollX_Get() const;
     // Writes one status bar field; nothing without a status bar.
-    bool Status_Set(int field, const std::string &text);
+    bool Status_Set(uint32_t field, const std::string &text);
     void Clip_Set(wxDC &dc, const wxRect &rect);
 
     wxRect m_damage;       // the damaged rectangle being drawn, logical pixels

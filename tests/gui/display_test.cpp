@@ -7,14 +7,22 @@
 #include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/config.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/file.h>
-#include <wx/filename.h>
+#include <wx/generic/filectrlg.h>
+#include <wx/listctrl.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/region.h>
 #include <wx/statusbr.h>
 
+#include "app/file_chooser.h"
+#include "app/frame.h"
+#include "app/status_bar.h"
+#include "gui_test_support.h"
+#include "menus/menu_file.h"
+#include "menus/menu_view.h"
+#include "view/display_status.h"
 #include "sound/project.h"
 #include "view/display.h"
 
@@ -47,13 +55,47 @@ const Rgb LIGHT_GREY{192, 192, 192};
 const Rgb DARK_GREY{47, 47, 47};
 const Rgb SLATE_BLUE{0, 127, 255};
 
+// A canonical 16-bit stereo WAVE file at 48 kHz: left at +half scale, right at -half scale.
+std::vector<uint8_t> Wav_StereoHalfScale(uint32_t frames)
+{
+    std::vector<uint8_t> bytes;
+    const auto add = [&](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    };
+    const auto text = [&](const char *fourcc) { bytes.insert(bytes.end(), fourcc, fourcc + 4); };
+    text("RIFF");
+    add(36 + frames * 4, 4);
+    text("WAVE");
+    text("fmt ");
+    add(16, 4);
+    add(1, 2);
+    add(2, 2);
+    add(48000, 4);
+    add(48000 * 4, 4);
+    add(4, 2);
+    add(16, 2);
+    text("data");
+    add(frames * 4, 4);
+    for (uint32_t i = 0; i < frames; ++i)
+    {
+        add(0x4000, 2);
+        add(static_cast<uint16_t>(-0x4000), 2);
+    }
+    return bytes;
+}
+
 class DisplayTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
         m_frame = new wxFrame(nullptr, wxID_ANY, "display test");
-        m_frame->CreateStatusBar(4);
+        // The display writes into the process-wide bar: this frame's, for the test.
+        m_status_bar = new StatusBar(m_frame);
+        m_frame->SetStatusBar(m_status_bar);
+        m_status_bar_previous = g_status_bar;
+        g_status_bar = m_status_bar;
         m_display = new Display(m_frame, m_project);
         m_frame->Show();
         ClientWidth_Set(1000);
@@ -61,6 +103,7 @@ protected:
 
     void TearDown() override
     {
+        g_status_bar = m_status_bar_previous;
         m_frame->Destroy();
         wxTheApp->ProcessIdle();
         for (uint32_t i = 0; i < m_project.m_waves_num; ++i)
@@ -172,10 +215,12 @@ protected:
     }
 
     int ScrollX() const { return m_display->CalcUnscrolledPosition(wxPoint(0, 0)).x; }
-    wxString Status(int field) const { return m_frame->GetStatusBar()->GetStatusText(field); }
+    wxString Status(int field) const { return m_status_bar->GetStatusText(field); }
 
     Project m_project;
     wxFrame *m_frame = nullptr;
+    StatusBar *m_status_bar = nullptr;
+    StatusBar *m_status_bar_previous = nullptr;
     Display *m_display = nullptr;
 };
 
@@ -584,40 +629,11 @@ TEST_F(DisplayTest, ViewModeIsPersisted)
 
 TEST_F(DisplayTest, StereoWaveFileOpenedShowsBothWaves)
 {
-    // A canonical 16-bit stereo WAVE file of 0.1 s: left at +half scale, right at -half scale.
-    const uint32_t frames = 4800;
-    std::vector<uint8_t> bytes;
-    const auto add = [&](uint32_t value, int size) {
-        for (int i = 0; i < size; ++i)
-            bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    };
-    const auto text = [&](const char *fourcc) { bytes.insert(bytes.end(), fourcc, fourcc + 4); };
-    text("RIFF");
-    add(36 + frames * 4, 4);
-    text("WAVE");
-    text("fmt ");
-    add(16, 4);
-    add(1, 2);
-    add(2, 2);
-    add(48000, 4);
-    add(48000 * 4, 4);
-    add(4, 2);
-    add(16, 2);
-    text("data");
-    add(frames * 4, 4);
-    for (uint32_t i = 0; i < frames; ++i)
-    {
-        add(0x4000, 2);
-        add(static_cast<uint16_t>(-0x4000), 2);
-    }
-    const wxString path = wxFileName::CreateTempFileName("kelvoran-display");
-    {
-        wxFile file(path, wxFile::write);
-        ASSERT_TRUE(file.IsOpened());
-        ASSERT_EQ(file.Write(bytes.data(), bytes.size()), bytes.size());
-    }
-    ASSERT_TRUE(m_project.File_Open(path.ToStdString()));
-    wxRemoveFile(path);
+    TempDir dir;
+    const std::vector<uint8_t> bytes = Wav_StereoHalfScale(4800);
+    const std::string path =
+        dir.File_Write("stereo.wav", bytes.size(), [&bytes](size_t i) { return bytes[i]; });
+    ASSERT_TRUE(m_project.File_Open(path));
     ASSERT_EQ(m_project.m_waves_num, 2u);
 
     m_display->Zoom_Fit();
@@ -638,4 +654,93 @@ TEST_F(DisplayTest, StereoWaveFileOpenedShowsBothWaves)
     Move(500, 161);
     EXPECT_EQ(Status(0), "00:00:00.049");
     EXPECT_EQ(Status(1), " 2,399");
+}
+
+// As a new user: open a stereo WAVE file, see both waves, zoom, move the cursor,
+// read the time and the sample in the status bar, switch the view mode.
+TEST(DisplayInFrame, OpenAStereoFileZoomMoveTheCursorAndSwitchTheMode)
+{
+    Config_Reset();
+    Frame *frame = Frame_CreateShown();
+    Display *display = frame->m_display;
+    EXPECT_EQ(display->m_wave_view_mode, WAVE_VIEW_MODE__MIPMAP);
+
+    TempDir dir;
+    const std::vector<uint8_t> bytes = Wav_StereoHalfScale(48000);
+    dir.File_Write("stereo.wav", bytes.size(), [&bytes](size_t i) { return bytes[i]; });
+    {
+        DialogResponder responder;
+        responder.Expect([&dir](wxDialog *dialog) -> int {
+            auto *chooser = dynamic_cast<FileChooser *>(dialog);
+            EXPECT_NE(chooser, nullptr);
+            if (!chooser)
+                return wxID_CANCEL;
+            chooser->FileCtrl_Get()->SetDirectory(dir.Path());
+            wxListCtrl *list = chooser->FileCtrl_Get()->GetFileList();
+            for (long i = 0; i < list->GetItemCount(); ++i)
+                list->SetItemState(i, list->GetItemText(i) == "stereo.wav" ? wxLIST_STATE_SELECTED : 0,
+                                   wxLIST_STATE_SELECTED);
+            return wxID_OK;
+        });
+        EXPECT_TRUE(frame->ProcessCommand(ID_FILE__OPEN_ADD));
+    }
+    ASSERT_EQ(frame->m_project.m_waves_num, 2u);
+    EXPECT_EQ(display->m_virtual_height, 2 * 111 - 5);
+    const int client_width = display->GetClientSize().x;
+    const uint64_t fit = display->m_time_per_pixel;
+    EXPECT_EQ(fit, uint64_t(display->Moment_GetLongest() / std::max(client_width, 100)));
+
+    // Characters that reach the frame go to the display.
+    const auto key = [frame](int code) {
+        wxKeyEvent event(wxEVT_CHAR);
+        event.m_keyCode = code;
+        frame->GetEventHandler()->ProcessEvent(event);
+    };
+    key('+');
+    EXPECT_EQ(display->m_time_per_pixel, fit / 2);
+    key('-');
+    EXPECT_EQ(display->m_time_per_pixel, fit / 2 * 2);
+    key(WXK_END);
+    EXPECT_EQ(display->m_cursor_pos_x, uint32_t(display->m_wave_width_max));
+    key(WXK_LEFT);
+    EXPECT_EQ(display->m_cursor_pos_x, uint32_t(display->m_wave_width_max - 1));
+    key(WXK_HOME);
+    key(WXK_RIGHT);
+    EXPECT_EQ(display->m_cursor_pos_x, 1u);
+
+    // Half way across the window, over the right channel.
+    wxMouseEvent motion(wxEVT_MOTION);
+    motion.m_x = client_width / 2;
+    motion.m_y = 161;
+    display->GetEventHandler()->ProcessEvent(motion);
+    const int64_t moment = int64_t(client_width / 2) * int64_t(display->m_time_per_pixel);
+    EXPECT_EQ(g_status_bar->GetStatusText(0), wxString(Status_TimeText(moment)));
+    EXPECT_EQ(g_status_bar->GetStatusText(1), " " + Number_FormatGrouped(uint64_t((moment * 48000) >> 32), 5));
+
+    EXPECT_TRUE(frame->ProcessCommand(ID_VIEW__WAVE_FULL));
+    EXPECT_EQ(display->m_wave_view_mode, WAVE_VIEW_MODE__FULL);
+    // Repainted in the new mode: the display hands it to each wave it draws.
+    const auto drawn_in = [frame](WaveViewMode mode) {
+        return Events_FlushUntil([frame, mode] {
+            return frame->m_project.m_waves[0]->m_view_mode == mode && frame->m_project.m_waves[1]->m_view_mode == mode;
+        });
+    };
+    EXPECT_TRUE(drawn_in(WAVE_VIEW_MODE__FULL));
+    EXPECT_TRUE(frame->ProcessCommand(ID_VIEW__WAVE_SIMPLE));
+    EXPECT_TRUE(drawn_in(WAVE_VIEW_MODE__SIMPLE));
+
+    if (const char *shot = getenv("KELVORAN_DISPLAY_SHOT"))
+    {
+        wxClientDC client(frame);
+        const wxSize size = frame->GetClientSize();
+        wxBitmap bitmap(size);
+        wxMemoryDC memory(bitmap);
+        memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
+        memory.SelectObject(wxNullBitmap);
+        bitmap.SaveFile(shot, wxBITMAP_TYPE_PNG);
+    }
+
+    Frame_Destroy(frame);
+    EXPECT_EQ(wxConfigBase::Get()->ReadLong("/Display/wave_view", 0), WAVE_VIEW_MODE__SIMPLE);
+    Config_Reset();
 }

@@ -10,6 +10,8 @@
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 #include <wx/window.h>
 
 #include "app/app.h"
@@ -60,6 +62,12 @@ int main(int argc, char **argv)
     // No modal box may wait for a click in a test.
     Error_FatalBoxHookSet(nullptr);
     wxSetAssertHandler(Assertion_FailTest);
+    // The virtual pointer starts in the middle of the screen, over whatever frame a
+    // test shows there, and its crossings would write into status bars the tests
+    // read; tests that need the mouse send their own events.
+    const wxSize screen = wxGetDisplaySize();
+    wxUIActionSimulator().MouseMove(screen.x - 1, screen.y - 1);
+    wxYield();
 
     const int result = RUN_ALL_TESTS();
 
