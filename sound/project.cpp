@@ -88,10 +88,17 @@ bool Project::File_CreateAndLoadWaves(File *file)
         m_waves[ix]->m_project_ix = static_cast<int32_t>(ix);
         m_is_wave_selected[ix] = false;
     }
-    Wave *waves[FILE_CHANNELS_MAX];
+    Wave *waves[FILE_CHANNELS_MAX] = {};
     for (uint32_t i = 0; i < count; ++i)
         waves[i] = m_waves[m_waves_num + i].get();
-    file->Waves_Load(waves, static_cast<int32_t>(count));
+    // A load that ended early leaves its waves in the list but without samples,
+    // so they are drawn and processed as empty waves, never as made-up silence.
+    if (!file->Waves_Load(waves, static_cast<int32_t>(count)))
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            waves[i]->m_data.Free();
+            waves[i]->m_samples_num = 0;
+        }
     m_waves_num += count;
     return true;
 }

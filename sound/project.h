@@ -39,7 +39,7 @@ public:
     bool File_Create(const std::string &path, File *&file);
     // Creates one wave per channel and loads them. A file refused here (too many
     // channels or waves) stays without waves. A load that ends early still
-    // leaves its waves in the list, silent (all samples not loaded are 0).
+    // leaves its waves in the list, without samples.
     bool File_CreateAndLoadWaves(File *file);
     void File_Insert(std::unique_ptr<File> file, uint32_t insert_at_ix);
     // Destroys the file; its waves stay.

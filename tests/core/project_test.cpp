@@ -93,6 +93,26 @@ TEST_F(ProjectTest, MissingWaveFileCannotOpen)
     EXPECT_EQ(m_project.m_files_num, 0u);
 }
 
+// A 24-bit file passes the reader but not the loader: its waves stay in the
+// list without samples.
+TEST_F(ProjectTest, LoadEndingEarlyLeavesEmptyWaves)
+{
+    const std::string path = m_dir.Join("deep.wav");
+    File_WriteBytes(path, Wav_Canonical(2, 24, 48000, Bytes(6 * 100, 0x11)));
+    MessageCapture capture;
+    EXPECT_TRUE(m_project.File_Open(path));
+    EXPECT_EQ(capture.Entries(),
+              (Entries{{E, "File::Waves_Load () :  internal error - 'm_bytes_per_sample' is 3, for file :  \"" + path +
+                               "\""}}));
+    ASSERT_EQ(m_project.m_waves_num, 2u);
+    for (int j = 0; j < 2; ++j)
+    {
+        EXPECT_EQ(m_project.m_waves[j]->m_samples_num, 0u);
+        EXPECT_FALSE(m_project.m_waves[j]->m_data);
+    }
+    EXPECT_EQ(m_project.m_files[0]->m_containing_waves_num, 0);
+}
+
 // A raw file that cannot be read stays in the project with an empty wave; the
 // load reports why.
 TEST_F(ProjectTest, MissingRawFileKeepsAnEmptyWave)
