@@ -8,6 +8,7 @@
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 
+#include "app/help.h"
 #include "data/relation_search.h"
 #include "dialogs/alert_sound.h"
 
@@ -368,4 +369,5 @@ void DialogResample::OnText(wxCommandEvent &)
 
 void DialogResample::OnHelp(wxHelpEvent &)
 {
+    Help_Display(DIALOG_RESAMPLE__HELP_TOPIC);
 }

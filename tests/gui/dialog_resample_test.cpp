@@ -11,10 +11,15 @@
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlwin.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 
+#include "app/help.h"
 #include "dialog_test_support.h"
+#include "gui_test_support.h"
 #include "dialogs/dialog_resample.h"
 
 namespace {
@@ -38,7 +43,7 @@ protected:
     {
         ModalScript modal(script);
         const int result = m_dialog->ShowModal();
-        EXPECT_EQ(modal.m_shown, 1);
+        EXPECT_EQ(modal.Shown(), 1);
         return result;
     }
 
@@ -302,6 +307,26 @@ TEST_F(DialogResampleTest, CancelAndTheCloseBoxKeepTheAcceptedValues)
     }
 }
 
+TEST_F(DialogResampleTest, EachShowingStartsFromTheAcceptedValuesNotTheLastFields)
+{
+    m_dialog->m_samplerate_detected = 44100;
+    Dialog_Show([&](wxDialog *dialog) {
+        EXPECT_EQ(m_dialog->m_text_rate_in->GetValue(), "44100");
+        Text_Type(m_dialog->m_text_cycle_samples_out, "5");
+        Text_Type(m_dialog->m_text_cycle_samples_in, "7");
+        Text_Type(m_dialog->m_text_relation, "2.5");
+        Button_Click(dialog, wxID_CANCEL);
+    });
+    m_dialog->m_samplerate_detected = 0;
+    Dialog_Show([&](wxDialog *dialog) {
+        EXPECT_EQ(m_dialog->m_text_rate_in->GetValue(), "");
+        EXPECT_EQ(m_dialog->m_rate_in_edit, 0u);
+        EXPECT_EQ(Sizes_Text(), "1/1");
+        EXPECT_EQ(m_dialog->m_text_relation->GetValue(), "1.000000000");
+        Button_Click(dialog, wxID_CANCEL);
+    });
+}
+
 TEST_F(DialogResampleTest, AutoGetSamplerateWithoutACommonRateOpensAnEmptyRateIn)
 {
     m_dialog->m_rate_in = 44100;
@@ -512,6 +537,24 @@ TEST_F(DialogResampleTest, WithoutAConfigurationNothingIsReadOrWritten)
     m_dialog->Config_Load(nullptr);
     m_dialog->Config_Save(nullptr);
     EXPECT_EQ(m_dialog->m_rate_out, 5u);
+}
+
+TEST_F(DialogResampleTest, ContextHelpOpensTheDialogsTopic)
+{
+    // The program's help controller, with the book read from ./help at start-up.
+    wxHelpEvent event(wxEVT_HELP, m_dialog->GetId());
+    event.SetEventObject(m_dialog);
+    m_dialog->ProcessWindowEvent(event);
+    Events_Flush();
+    wxHtmlHelpController *help = Help_GetController();
+    ASSERT_NE(help, nullptr);
+    wxHtmlHelpWindow *window = help->GetHelpWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->GetHtmlWindow()->GetOpenedPage().EndsWith("dialog_resample.html"));
+    EXPECT_EQ(window->GetHtmlWindow()->GetOpenedPageTitle(), "Dialog - resample");
+    if (wxFrame *help_frame = help->GetFrame())
+        help_frame->Close(true);
+    Events_Flush();
 }
 
 TEST(AlertSound, AMissingFileIsSilentAndUnreported)

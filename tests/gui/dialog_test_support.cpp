@@ -8,8 +8,9 @@
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
 
-ModalScript::ModalScript(Script script) : m_script(std::move(script))
+ModalScript::ModalScript(Script script) : m_state(std::make_shared<State>())
 {
+    m_state->script = std::move(script);
     Register();
 }
 
@@ -20,23 +21,33 @@ ModalScript::~ModalScript()
 
 int ModalScript::Enter(wxDialog *dialog)
 {
-    m_shown++;
-    dialog->CallAfter([this, dialog] { Script_RunWhenModal(dialog); });
+    m_state->shown++;
+    m_state->open = dialog;
+    std::shared_ptr<State> state = m_state;
+    dialog->CallAfter([state, dialog] { Script_RunWhenModal(state, dialog); });
     return wxID_NONE;
 }
 
-void ModalScript::Exit(wxDialog *)
+void ModalScript::Exit(wxDialog *dialog)
 {
+    if (m_state->open == dialog)
+        m_state->open = nullptr;
 }
 
-void ModalScript::Script_RunWhenModal(wxDialog *dialog)
+void ModalScript::Script_RunWhenModal(const std::shared_ptr<State> &state, wxDialog *dialog)
 {
-    if (!dialog->IsModal())
+    if (state->open != dialog)
     {
-        dialog->CallAfter([this, dialog] { Script_RunWhenModal(dialog); });
+        ADD_FAILURE() << "the dialog \"" << dialog->GetTitle() << "\" closed before its script ran";
         return;
     }
-    m_script(dialog);
+    // Queued before the loop started: wait for it.
+    if (!dialog->IsModal())
+    {
+        dialog->CallAfter([state, dialog] { Script_RunWhenModal(state, dialog); });
+        return;
+    }
+    state->script(dialog);
     if (dialog->IsModal())
     {
         ADD_FAILURE() << "the script left the dialog \"" << dialog->GetTitle() << "\" open";

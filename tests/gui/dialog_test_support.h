@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <string>
 
 #include <wx/colour.h>
 #include <wx/modalhook.h>
@@ -22,16 +24,23 @@ public:
     explicit ModalScript(Script script);
     ~ModalScript() override;
 
-    int m_shown = 0;
+    int Shown() const { return m_state->shown; }
 
 protected:
     int Enter(wxDialog *dialog) override;
     void Exit(wxDialog *dialog) override;
 
 private:
-    void Script_RunWhenModal(wxDialog *dialog);
+    // Shared with the queued calls, which may outlive the hook.
+    struct State
+    {
+        Script script;
+        wxDialog *open = nullptr;
+        int shown = 0;
+    };
+    static void Script_RunWhenModal(const std::shared_ptr<State> &state, wxDialog *dialog);
 
-    Script m_script;
+    std::shared_ptr<State> m_state;
 };
 
 // Counts the alert sounds instead of playing them.
