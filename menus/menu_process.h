@@ -2,6 +2,7 @@
 
 #include <wx/menu.h>
 
+class DialogResample;
 class Frame;
 class Project;
 
@@ -10,18 +11,38 @@ constexpr int ID_PROCESS__SAMPLERATE_DOUBLE = 6015;
 constexpr int ID_PROCESS__RESAMPLE = 6016;
 constexpr int ID_PROCESS__AMPLIFY_DOUBLE = 6018;
 
-// The "&Process" menu's handler object; its commands come later. The object is an
-// event handler on the frame's chain; the bar shows m_menu.
+// The "&Process" menu's handler: applies a wave operation to every selected wave
+// of the project and has the display laid out again. The object itself is a menu
+// only to be an event handler on the frame's chain (it stays empty); the bar shows
+// m_menu. It owns the Resample dialog for the whole run, so the dialog keeps its
+// accepted values between commands.
 class Menu_Process : public wxMenu
 {
 public:
     Menu_Process(Frame &frame, Project &project);
+    ~Menu_Process() override;
 
+    // Appends the four commands to m_menu.
     void Create();
-    void Config_Load() {}
-    void Config_Save() {}
+    // The Resample dialog's settings; nothing happens once the configuration has
+    // been deleted.
+    void Config_Load();
+    void Config_Save();
+
+    // Sends EVENT_TYPE__DISPLAY_UPDATE down this object's handler chain, where the
+    // frame takes it.
+    void DisplayUpdate_Send();
 
     wxMenu *m_menu; // owned by the menu bar once appended
     Project &m_project;
     Frame &m_frame;
+    DialogResample *m_dialog_resample;
+
+private:
+    void OnSamplerateHalf(wxCommandEvent &event);
+    void OnSamplerateDouble(wxCommandEvent &event);
+    void OnResample(wxCommandEvent &event);
+    void OnAmplifyDouble(wxCommandEvent &event);
+
+    wxDECLARE_EVENT_TABLE();
 };
