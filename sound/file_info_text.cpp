@@ -1,0 +1,41 @@
+#include "sound/file_info_text.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "base/string_format.h"
+#include "sound/file.h"
+
+bool Text_ToUInt32_AutoBase(const std::string &text, uint32_t &val)
+{
+    if (text.empty())
+        return false;
+    const char *begin = text.c_str();
+    char *end = nullptr;
+    errno = 0;
+    const unsigned long value = std::strtoul(begin, &end, 0);
+    // An embedded zero byte ends the conversion early: not the whole text.
+    if (errno == ERANGE || end == begin || end != begin + text.size())
+        return false;
+    // unsigned long is 64 bits here: a rate must not wrap into a small one.
+    if (value > UINT32_MAX)
+        return false;
+    val = static_cast<uint32_t>(value);
+    return true;
+}
+
+bool SampleRateText_IsUsable(int32_t format, int32_t subformat, const std::string &text, uint32_t &rate)
+{
+    uint32_t value = 0;
+    const bool converts = Text_ToUInt32_AutoBase(text, value);
+    if (converts)
+        rate = value;
+    if (!File::SampleRates_HaveList(format, subformat))
+        return true;
+    return converts && File::SampleRate_IsValid(format, subformat, value);
+}
+
+std::string SubformatEntry_Format(int32_t tag, const char *name)
+{
+    return String_Format("%02x - %s", static_cast<unsigned>(tag), name);
+}

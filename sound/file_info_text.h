@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The texts of the file properties dialog's fields, read and checked without a
+// window.
+
+// The number in a field of the properties dialog: an unsigned number with
+// automatic base (leading blanks and a sign allowed; "0x" hexadecimal, a leading 0
+// octal), as strtoul with base 0 reads it. True only when the text is not empty,
+// all of it is the number and the number fits in 32 bits; `val` is unchanged
+// otherwise. A minus sign never gives a value that fits, except for zero.
+bool Text_ToUInt32_AutoBase(const std::string &text, uint32_t &val);
+
+// Whether the rate field may be accepted for this type and subformat: always when
+// the type has no rate list (the field is disabled then), otherwise when the text
+// converts and the catalogue takes the rate. The rate read goes to `rate` when it
+// converts.
+bool SampleRateText_IsUsable(int32_t format, int32_t subformat, const std::string &text, uint32_t &rate);
+
+// A subformat entry of the properties dialog: the tag in two lowercase hexadecimal
+// digits, " - ", the name ("01 - PCM 1").
+std::string SubformatEntry_Format(int32_t tag, const char *name);
