@@ -1,0 +1,218 @@
+#include "dialogs/dialog_file_properties.h"
+
+#include <wx/choice.h>
+#include <wx/combobox.h>
+
+#include "base/message.h"
+#include "sound/file.h"
+#include "sound/file_info_text.h"
+
+namespace {
+
+// The dialog's own standard rates.
+const char *const SAMPLE_RATES__STANDARD[] = {"8000", "11025", "16000", "22050", "44100", "48000", "96000"};
+
+const wxSize CONTROL_SIZE(100, 16);
+
+} // namespace
+
+wxBEGIN_EVENT_TABLE(DialogFileProperties, DialogWithButtons)
+    EVT_BUTTON(wxID_OK, DialogFileProperties::OnOk)
+    EVT_CHOICE(wxID_ANY, DialogFileProperties::OnChoice)
+    EVT_TEXT(wxID_ANY, DialogFileProperties::OnText)
+wxEND_EVENT_TABLE()
+
+DialogFileProperties::DialogFileProperties(wxWindow *parent, File &file)
+    : DialogWithButtons(parent, "File properties", wxVERTICAL, "DialogFileProperties", wxOK | wxCANCEL,
+                        wxDEFAULT_DIALOG_STYLE),
+      m_file(file)
+{
+    m_choice_format = new wxChoice(this, wxID_ANY, wxDefaultPosition, CONTROL_SIZE, 0, nullptr, 0,
+                                   wxDefaultValidator, "choice");
+    m_choice_format_id = m_choice_format->GetId();
+    int32_t i = 1;
+    for (const char *name = nullptr; File::Format_GetName(i, &name); ++i)
+        m_choice_format->Append(name);
+
+    m_format = m_file.m_info.format;
+    m_subformat = m_file.m_info.subformat;
+    m_sample_rate = m_file.m_info.sample_rate;
+    m_bits_per_sample = m_file.m_info.bits_per_sample;
+
+    wxASSERT(m_format > 0);
+    wxASSERT(m_format < i);
+    m_choice_format->SetSelection(m_format - 1);
+
+    m_choice_subformat = new wxChoice(this, wxID_ANY, wxDefaultPosition, CONTROL_SIZE, 0, nullptr, 0,
+                                      wxDefaultValidator, "choice");
+    m_choice_subformat_id = m_choice_subformat->GetId();
+    PopulateChoiceBox_SubFormat();
+
+    m_combo_sample_rate = new wxComboBox(this, wxID_ANY, wxString::Format("%u", unsigned(m_file.m_info.sample_rate)),
+                                         wxDefaultPosition, CONTROL_SIZE, 0, nullptr, 0, wxDefaultValidator,
+                                         "comboBox");
+    PopulateComboBox_SampleRate();
+
+    m_choice_bits_per_sample = new wxChoice(this, wxID_ANY, wxDefaultPosition, CONTROL_SIZE, 0, nullptr, 0,
+                                            wxDefaultValidator, "choice");
+    PopulateChoiceBox_BitsPerSample();
+
+    const struct
+    {
+        wxWindow *ctrl;
+        const char *label;
+    } rows[] = {{m_choice_format, "File type :"},
+                {m_choice_subformat, "File subformat :"},
+                {m_combo_sample_rate, "Sample rate :"},
+                {m_choice_bits_per_sample, "Bits per sample :"}};
+    for (const auto &row : rows)
+    {
+        wxBoxSizer *sizer = nullptr;
+        if (CreateSizer_LabelLeft(&sizer, row.ctrl, row.label, wxALL, 7))
+            m_sizer_content->Add(sizer, 1, wxEXPAND, 0);
+    }
+
+    m_is_valid = true;
+    Layout_Finish(0);
+
+    if (ShowModal() == wxID_OK)
+        File_Apply();
+}
+
+void DialogFileProperties::PopulateChoiceBox_SubFormat()
+{
+    const bool is_riff = File::Format_IsRiff(m_format);
+    m_choice_subformat->Enable(is_riff);
+    if (!is_riff)
+        return;
+    int32_t i = 1;
+    int32_t tag = 0;
+    const char *name = nullptr;
+    for (; File::Subformat_Get(m_format, i, &tag, &name); ++i)
+        m_choice_subformat->Append(SubformatEntry_Format(tag, name));
+    wxASSERT(m_subformat);
+    wxASSERT(m_subformat < i);
+    if (m_subformat > 0 && m_subformat < i)
+        m_choice_subformat->SetSelection(m_subformat - 1);
+}
+
+void DialogFileProperties::PopulateComboBox_SampleRate()
+{
+    const bool has_list = File::SampleRates_HaveList(m_format, m_subformat);
+    m_combo_sample_rate->Enable(has_list);
+    if (!has_list)
+        return;
+    if (!File::SampleRate_IsValid(m_format, m_subformat, m_sample_rate))
+        m_sample_rate = File::SampleRate_GetDefault(m_format, m_subformat);
+    m_combo_sample_rate->ChangeValue(wxString::Format("%u", unsigned(m_sample_rate)));
+    for (const char *rate : SAMPLE_RATES__STANDARD)
+        m_combo_sample_rate->Append(rate);
+}
+
+void DialogFileProperties::PopulateChoiceBox_BitsPerSample()
+{
+    int found = -1;
+    int ix = 0;
+    uint16_t bits = 0;
+    for (; File::BitsPerSample_Get(m_format, m_subformat, ix, &bits); ++ix)
+    {
+        m_choice_bits_per_sample->Append(wxString::Format("%u", unsigned(bits)));
+        if (bits == m_file.m_info.bits_per_sample)
+            found = ix;
+    }
+    wxASSERT(ix >= 1);
+    if (found < 0)
+    {
+        Message_ProgramError("DialogFileProperties::PopulateChoiceBox_BitsPerSample () :  file have %u bits per "
+                             "sample; no such value in list",
+                             unsigned(m_file.m_info.bits_per_sample));
+        return;
+    }
+    m_choice_bits_per_sample->Enable(m_choice_bits_per_sample->GetCount() > 1);
+    m_choice_bits_per_sample->SetSelection(found);
+}
+
+bool DialogFileProperties::SampleRate_Read(uint32_t &value)
+{
+    return Text_ToUInt32_AutoBase(m_combo_sample_rate->GetValue().utf8_string(), value);
+}
+
+void DialogFileProperties::BitsPerSample_Read()
+{
+    const int selection = m_choice_bits_per_sample->GetSelection();
+    if (selection == wxNOT_FOUND)
+        return;
+    uint32_t bits = 0;
+    if (Text_ToUInt32_AutoBase(m_choice_bits_per_sample->GetString(unsigned(selection)).utf8_string(), bits))
+        m_bits_per_sample = bits;
+}
+
+void DialogFileProperties::SampleRate_Validate()
+{
+    uint32_t rate = 0;
+    const bool rate_ok =
+        SampleRateText_IsUsable(m_format, m_subformat, m_combo_sample_rate->GetValue().utf8_string(), rate);
+    Ctrl_MarkValid(m_combo_sample_rate, rate_ok);
+    Ctrl_MarkValid(m_choice_bits_per_sample, true);
+    m_is_valid = rate_ok;
+}
+
+void DialogFileProperties::OnText(wxCommandEvent &)
+{
+    // Text events may come while the controls are still being made.
+    if (!m_choice_bits_per_sample)
+        return;
+    SampleRate_Validate();
+}
+
+void DialogFileProperties::OnChoice(wxCommandEvent &event)
+{
+    SampleRate_Read(m_sample_rate);
+    const wxWindowID source = event.GetId();
+    if (source == m_choice_format_id)
+    {
+        m_format = m_choice_format->GetSelection() + 1;
+        if (m_format == m_file.m_info.format)
+            m_subformat = m_file.m_info.subformat;
+        else
+            File::Subformat_GetDefault(m_format, &m_subformat);
+        m_choice_subformat->Clear();
+        PopulateChoiceBox_SubFormat();
+    }
+    if (source == m_choice_format_id || source == m_choice_subformat_id)
+    {
+        if (source == m_choice_subformat_id)
+            m_subformat = m_choice_subformat->GetSelection() + 1;
+        m_combo_sample_rate->Clear();
+        m_combo_sample_rate->ChangeValue(wxEmptyString);
+        m_choice_bits_per_sample->Clear();
+        PopulateComboBox_SampleRate();
+        PopulateChoiceBox_BitsPerSample();
+        // The refill changed the rate field without the user: judge it as it is
+        // now, so that a field left invalid before cannot block "Ok" for good.
+        SampleRate_Validate();
+    }
+    BitsPerSample_Read();
+    event.Skip();
+}
+
+void DialogFileProperties::OnOk(wxCommandEvent &event)
+{
+    if (!m_is_valid)
+        return;
+    m_file.m_info.format = m_format;
+    m_file.m_info.subformat = m_subformat;
+    m_file.BitsPerSample_Set(uint16_t(m_bits_per_sample));
+    m_file.SampleRate_Set(m_sample_rate);
+    event.Skip();
+}
+
+void DialogFileProperties::File_Apply()
+{
+    m_file.m_info.format = m_choice_format->GetSelection() + 1;
+    if (m_file.IsRiff())
+        m_file.m_info.subformat = m_choice_subformat->GetSelection() + 1;
+    uint32_t rate = 0;
+    if (SampleRate_Read(rate))
+        m_file.SampleRate_Set(rate);
+}

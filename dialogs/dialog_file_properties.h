@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+
+#include "dialogs/dialog_with_buttons.h"
+
+class File;
+class wxChoice;
+class wxComboBox;
+
+// Edits the format record of one file: type, subformat, sample rate and bits per
+// sample, from the file's format catalogue. It builds itself, runs modally and, on
+// "Ok", writes the values into the file, all inside the constructor; the opener
+// only deletes it. Only the description changes: the waves are not touched.
+class DialogFileProperties : public DialogWithButtons
+{
+public:
+    DialogFileProperties(wxWindow *parent, File &file);
+
+    File &m_file;
+    wxChoice *m_choice_format = nullptr;
+    wxChoice *m_choice_subformat = nullptr;
+    wxComboBox *m_combo_sample_rate = nullptr;
+    wxChoice *m_choice_bits_per_sample = nullptr;
+    wxWindowID m_choice_format_id = wxID_NONE;
+    wxWindowID m_choice_subformat_id = wxID_NONE;
+    int32_t m_format = 0;
+    int32_t m_subformat = 0;
+    uint32_t m_sample_rate = 0;
+    uint32_t m_bits_per_sample = 0;
+    bool m_is_valid = false; // the rate field holds a usable value; "Ok" does nothing while false
+
+private:
+    void PopulateChoiceBox_SubFormat();
+    void PopulateComboBox_SampleRate();
+    void PopulateChoiceBox_BitsPerSample();
+    bool SampleRate_Read(uint32_t &value);
+    void BitsPerSample_Read();
+    // Colours the rate field by whether it can be accepted and sets m_is_valid.
+    void SampleRate_Validate();
+    void File_Apply();
+
+    void OnOk(wxCommandEvent &event);
+    void OnChoice(wxCommandEvent &event);
+    void OnText(wxCommandEvent &event);
+
+    wxDECLARE_EVENT_TABLE();
+};

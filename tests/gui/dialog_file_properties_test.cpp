@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <wx/choice.h>
+#include <wx/combobox.h>
+
+#include "dialog_test_support.h"
+#include "dialogs/dialog_file_properties.h"
+#include "files_test_support.h"
+#include "sound/file.h"
+#include "test_support.h"
+
+namespace {
+
+const std::vector<std::string> STANDARD_RATES = {"8000", "11025", "16000", "22050", "44100", "48000", "96000"};
+
+std::vector<std::string> Choice_Entries(const wxChoice *choice)
+{
+    std::vector<std::string> entries;
+    for (unsigned i = 0; i < choice->GetCount(); ++i)
+        entries.push_back(choice->GetString(i).utf8_string());
+    return entries;
+}
+
+std::vector<std::string> Combo_Entries(const wxComboBox *combo)
+{
+    std::vector<std::string> entries;
+    for (unsigned i = 0; i < combo->GetCount(); ++i)
+        entries.push_back(combo->GetString(i).utf8_string());
+    return entries;
+}
+
+class DialogFilePropertiesTest : public testing::Test
+{
+protected:
+    void File_Set(int32_t format, int32_t subformat, uint16_t bits, uint32_t rate)
+    {
+        m_file.m_info.format = format;
+        m_file.m_info.subformat = subformat;
+        m_file.BitsPerSample_Set(bits);
+        m_file.m_info.sample_rate = rate;
+        m_file.m_info.channels_num = 0;
+    }
+
+    // Opens the dialog on the file and runs `script` inside its modal loop.
+    void Run(const std::function<void(DialogFileProperties &)> &script)
+    {
+        ModalScript modal([&script](wxDialog *dialog) {
+            auto *properties = dynamic_cast<DialogFileProperties *>(dialog);
+            ASSERT_NE(properties, nullptr);
+            script(*properties);
+        });
+        delete new DialogFileProperties(nullptr, m_file);
+        EXPECT_EQ(modal.m_shown, 1);
+    }
+
+    File m_file;
+};
+
+} // namespace
+
+// A 16-bit 44100 Hz RIFF file: every list filled and enabled; "Ok" without a change
+// writes the same record back.
+TEST_F(DialogFilePropertiesTest, RiffFileShowsItsRecord)
+{
+    File_Set(FILE_FORMAT__RIFF, 1, 16, 44100);
+    Run([](DialogFileProperties &dialog) {
+        EXPECT_EQ(dialog.GetTitle(), "File properties");
+        EXPECT_EQ(dialog.GetName(), "DialogFileProperties");
+        EXPECT_EQ(StaticTexts(&dialog),
+                  (std::vector<std::string>{"File type :", "File subformat :", "Sample rate :", "Bits per sample :"}));
+        EXPECT_EQ(Choice_Entries(dialog.m_choice_format), (std::vector<std::string>{"RAW", "RIFF"}));
+        EXPECT_EQ(dialog.m_choice_format->GetSelection(), 1);
+        EXPECT_EQ(Choice_Entries(dialog.m_choice_subformat), (std::vector<std::string>{"01 - PCM 1", "02 - PCM 2"}));
+        EXPECT_EQ(dialog.m_choice_subformat->GetSelection(), 0);
+        EXPECT_EQ(dialog.m_combo_sample_rate->GetValue(), "44100");
+        EXPECT_EQ(Combo_Entries(dialog.m_combo_sample_rate), STANDARD_RATES);
+        EXPECT_EQ(Choice_Entries(dialog.m_choice_bits_per_sample), (std::vector<std::string>{"8", "16", "32"}));
+        EXPECT_EQ(dialog.m_choice_bits_per_sample->GetSelection(), 1);
+        for (wxWindow *control : {static_cast<wxWindow *>(dialog.m_choice_format),
+                                  static_cast<wxWindow *>(dialog.m_choice_subformat),
+                                  static_cast<wxWindow *>(dialog.m_combo_sample_rate),
+                                  static_cast<wxWindow *>(dialog.m_choice_bits_per_sample)})
+            EXPECT_TRUE(control->IsEnabled()) << control->GetName();
+        EXPECT_EQ(dialog.m_combo_sample_rate->GetName(), "comboBox");
+        EXPECT_EQ(dialog.m_choice_format->GetName(), "choice");
+        Button_Click(&dialog, wxID_OK);
+    });
+    EXPECT_EQ(m_file.m_info.format, FILE_FORMAT__RIFF);
+    EXPECT_EQ(m_file.m_info.subformat, 1);
+    EXPECT_EQ(m_file.m_info.sample_rate, 44100u);
+    EXPECT_EQ(m_file.m_info.bits_per_sample, 16u);
+    EXPECT_EQ(m_file.m_bytes_per_sample, 2u);
+}
+
+// A raw 8-bit file: no subformats, the rate shown but not editable, the bits list usable.
+TEST_F(DialogFilePropertiesTest, RawFileHasNoSubformatAndAFixedRate)
+{
+    File_Set(FILE_FORMAT__RAW, 0, 8, 48000);
+    Run([](DialogFileProperties &dialog) {
+        EXPECT_EQ(dialog.m_choice_format->GetSelection(), 0);
+        EXPECT_EQ(dialog.m_choice_subformat->GetCount(), 0u);
+        EXPECT_FALSE(dialog.m_choice_subformat->IsEnabled());
+        EXPECT_EQ(dialog.m_combo_sample_rate->GetValue(), "48000");
+        EXPECT_EQ(dialog.m_combo_sample_rate->GetCount(), 0u);
+        EXPECT_FALSE(dialog.m_combo_sample_rate->IsEnabled());
+        EXPECT_EQ(dialog.m_choice_bits_per_sample->GetCount(), 3u);
+        EXPECT_EQ(dialog.m_choice_bits_per_sample->GetSelection(), 0);
+        EXPECT_TRUE(dialog.m_choice_bits_per_sample->IsEnabled());
+        // A raw file may take other bits.
+        Choice_Select(dialog.m_choice_bits_per_sample, 2);
+        Button_Click(&dialog, wxID_OK);
+    });
+    EXPECT_EQ(m_file.m_info.format, FILE_FORMAT__RAW);
+    EXPECT_EQ(m_file.m_info.subformat, 0);
+    EXPECT_EQ(m_file.m_info.sample_rate, 48000u);
+    EXPECT_EQ(m_file.m_info.bits_per_sample, 32u);
+    EXPECT_EQ(m_file.m_bytes_per_sample, 4u);
+}
+
+// RIFF to RAW without touching the rate: subformat and rate empty and disabled;
+// the file becomes raw and keeps its subformat and rate.
+TEST_F(DialogFilePropertiesTest, RiffToRawKeepsSubformatAndRate)
+{
+    File_Set(FILE_FORMAT__RIFF, 1, 16, 44100);
+    Run([](DialogFileProperties &dialog) {
+        Choice_Select(dialog.m_choice_format, 0);
+        EXPECT_EQ(dialog.m_choice_subformat->GetCount(), 0u);
+        EXPECT_FALSE(dialog.m_choice_subformat->IsEnabled());
+        EXPECT_EQ(dialog.m_combo_sample_rate->GetValue(), "");
+        EXPECT_EQ(dialog.m_combo_sample_rate->GetCount(), 0u);
+        EXPECT_FALSE(dialog.m_combo_sample_rate->IsEnabled());
+        EXPECT_EQ(dialog.m_choice_bits_per_sample->GetSelection(), 1);
+        Button_Click(&dialog, wxID_OK);
+    });
+    EXPECT_EQ(m_file.m_info.format, FILE_FORMAT__RAW);
+    EXPECT_EQ(m_file.m_info.subformat, 1);
+    EXPECT_EQ(m_file.m_info.sample_rate, 44100u);
+    EXPECT_EQ(m_file.m_info.bits_per_sample, 16u);
+}
+
+// RAW to RIFF: the default subformat, and the file's rate or 48000 when it has none.
+TEST_F(DialogFilePropertiesTest, RawToRiffTakesTheDefaultSubformatAndAUsableRate)
+{
+    struct Case
+    {
+        uint32_t rate;
+        const char *shown;
+    };
+    for (const Case c : {Case{0, "48000"}, Case{11025, "11025"}})
+    {
+        File_Set(FILE_FORMAT__RAW, 0, 16, c.rate);
+        Run([&c](DialogFileProperties &dialog) {
+            Choice_Select(dialog.m_choice_format, 1);
+            EXPECT_TRUE(dialog.m_choice_subformat->IsEnabled());
+            EXPECT_EQ(dialog.m_choice_subformat->GetStringSelection(), "01 - PCM 1");
+            EXPECT_TRUE(dialog.m_combo_sample_rate->IsEnabled());
+            EXPECT_EQ(dialog.m_combo_sample_rate->GetValue(), c.shown);
+            EXPECT_EQ(Combo_Entries(dialog.m_combo_sample_rate), STANDARD_RATES);
+            Button_Click(&dialog, wxID_OK);
+        });
+        EXPECT_EQ(m_file.m_info.format, FILE_FORMAT__RIFF);
+        EXPECT_EQ(m_file.m_info.subformat, 1);
+        EXPECT_EQ(m_file.m_info.sample_rate, wxAtoi(c.shown)) << c.rate;
+    }
+}
+
+// An unusable rate paints the field and keeps the dialog open on "Ok"; a typed rate
+// that no list choice read reaches the file.
+TEST_F(DialogFilePropertiesTest, TypedRateIsCheckedAndApplied)
+{
+    File_Set(FILE_FORMAT__RIFF, 1, 16, 44100);
+    Run([](DialogFileProperties &dialog) {
+        wxComboBox *rate = dialog.m_combo_sample_rate;
+        for (const char *bad : {"0", "abc", "2147483648", "22050 ", ""})
+        {
+            Combo_Type(rate, bad);
+            EXPECT_EQ(rate->GetBackgroundColour(), dialog.m_colour_invalid) << bad;
+            EXPECT_FALSE(dialog.m_is_valid) << bad;
+            Button_Click(&dialog, wxID_OK);
+            EXPECT_TRUE(dialog.IsModal()) << bad;
+        }
+        Combo_Type(rate, "22050");
+        EXPECT_EQ(rate->GetBackgroundColour(), dialog.m_colour_valid);
+        EXPECT_TRUE(dialog.m_is_valid);
+        Button_Click(&dialog, wxID_OK);
+        EXPECT_FALSE(dialog.IsModal());
+    });
+    EXPECT_EQ(m_file.m_info.sample_rate, 22050u);
+}
+
+// Cancel leaves the file as it was, whatever was changed.
+TEST_F(DialogFilePropertiesTest, CancelChangesNothing)
+{
+    File_Set(FILE_FORMAT__RIFF, 1, 16, 44100);
+    Run([](DialogFileProperties &dialog) {
+        Combo_Type(dialog.m_combo_sample_rate, "8000");
+        Choice_Select(dialog.m_choice_bits_per_sample, 0);
+        Choice_Select(dialog.m_choice_format, 0);
+        Button_Click(&dialog, wxID_CANCEL);
+    });
+    EXPECT_EQ(m_file.m_info.format, FILE_FORMAT__RIFF);
+    EXPECT_EQ(m_file.m_info.sample_rate, 44100u);
+    EXPECT_EQ(m_file.m_info.bits_per_sample, 16u);
+}
+
+// A refill of the lists brings the bits back to the file's own value.
+TEST_F(DialogFilePropertiesTest, SubformatChangeSelectsTheFilesBitsAgain)
+{
+    File_Set(FILE_FORMAT__RIFF, 1, 16, 44100);
+    Run([](DialogFileProperties &dialog) {
+        Choice_Select(dialog.m_choice_bits_per_sample, 2);
+        EXPECT_EQ(dialog.m_bits_per_sample, 32u);
+        Choice_Select(dialog.m_choice_subformat, 1);
+        EXPECT_EQ(dialog.m_choice_bits_per_sample->GetStringSelection(), "16");
+        EXPECT_EQ(dialog.m_bits_per_sample, 16u);
+        Button_Click(&dialog, wxID_OK);
+    });
+    EXPECT_EQ(m_file.m_info.subformat, 2);
+    EXPECT_EQ(m_file.m_info.bits_per_sample, 16u);
+}
+
+// A rate left invalid does not block "Ok" for good once a type change refills the
+// field: the dialog judges the field as the refill left it.
+TEST_F(DialogFilePropertiesTest, RefillJudgesTheRateFieldAgain)
+{
+    File_Set(FILE_FORMAT__RIFF, 1, 16, 44100);
+    Run([](DialogFileProperties &dialog) {
+        Combo_Type(dialog.m_combo_sample_rate, "abc");
+        EXPECT_FALSE(dialog.m_is_valid);
+        Choice_Select(dialog.m_choice_format, 0); // raw: the field is empty and disabled
+        EXPECT_TRUE(dialog.m_is_valid);
+        Choice_Select(dialog.m_choice_format, 1); // RIFF again: the working rate comes back
+        EXPECT_EQ(dialog.m_combo_sample_rate->GetValue(), "44100");
+        EXPECT_TRUE(dialog.m_is_valid);
+        EXPECT_EQ(dialog.m_combo_sample_rate->GetBackgroundColour(), dialog.m_colour_valid);
+        Button_Click(&dialog, wxID_OK);
+        EXPECT_FALSE(dialog.IsModal());
+    });
+    EXPECT_EQ(m_file.m_info.format, FILE_FORMAT__RIFF);
+    EXPECT_EQ(m_file.m_info.sample_rate, 44100u);
+}
+
+// Bits the catalogue does not list: a program error, and no bits selected.
+TEST_F(DialogFilePropertiesTest, UnlistedBitsAreAProgramError)
+{
+    File_Set(FILE_FORMAT__RAW, 0, 24, 48000);
+    MessageCapture messages;
+    Run([](DialogFileProperties &dialog) {
+        EXPECT_EQ(dialog.m_choice_bits_per_sample->GetSelection(), wxNOT_FOUND);
+        Button_Click(&dialog, wxID_OK);
+    });
+    EXPECT_EQ(messages.Entries(),
+              (std::vector<MessageCapture::Entry>{
+                  {MessageLevel::ProgramError, "DialogFileProperties::PopulateChoiceBox_BitsPerSample () :  file have "
+                                               "24 bits per sample; no such value in list"}}));
+    EXPECT_EQ(m_file.m_info.bits_per_sample, 24u);
+}

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <wx/checkbox.h>
+#include <wx/textctrl.h>
+#include <wx/valtext.h>
+
+#include "data/wave.h"
+#include "dialog_test_support.h"
+#include "dialogs/dialog_samples.h"
+#include "files_test_support.h"
+#include "test_support.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+struct Shown
+{
+    bool ok = false;
+    uint64_t offset = 0;
+    uint64_t count = 0;
+    bool update_file_info = false;
+};
+
+// Shows a samples dialog and runs `script` inside its modal loop.
+Shown Run(bool is_insert, bool known, uint64_t total, const std::function<void(DialogSamples &)> &script)
+{
+    auto *dialog = new DialogSamples(nullptr, is_insert ? "Insert samples" : "Remove samples", is_insert);
+    ModalScript modal([&script](wxDialog *shown) {
+        auto *samples = dynamic_cast<DialogSamples *>(shown);
+        ASSERT_NE(samples, nullptr);
+        script(*samples);
+    });
+    Shown shown;
+    shown.ok = dialog->ShowModal_Samples(known, total);
+    shown.offset = dialog->m_offset;
+    shown.count = dialog->m_count;
+    shown.update_file_info = dialog->m_update_file_info;
+    delete dialog;
+    EXPECT_EQ(modal.m_shown, 1);
+    return shown;
+}
+
+bool Invalid(DialogSamples &dialog, wxWindow *field)
+{
+    return field->GetBackgroundColour() == dialog.m_colour_invalid;
+}
+
+} // namespace
+
+// Insertion into waves of 1000 samples: total shown, offset -1 preset and valid,
+// the empty count refused until a number is typed.
+TEST(DialogSamplesTest, InsertAtTheEndOfWavesOfOneLength)
+{
+    const Shown shown = Run(true, true, 1000, [](DialogSamples &dialog) {
+        EXPECT_EQ(dialog.GetTitle(), "Insert samples");
+        EXPECT_EQ(dialog.GetName(), "DialogSamples");
+        EXPECT_EQ(StaticTexts(&dialog),
+                  (Texts{"Total samples in the wave :", "Offset (-1 - at file end) :", "Samples number to insert :"}));
+        EXPECT_EQ(dialog.m_check_update_file_info->GetLabel(), "Update file information");
+        EXPECT_EQ(dialog.m_check_update_file_info->GetName(), "check");
+        EXPECT_TRUE(dialog.m_check_update_file_info->GetValue());
+        EXPECT_EQ(dialog.m_text_samples_total->GetValue(), "1000");
+        EXPECT_FALSE(dialog.m_text_samples_total->IsEditable());
+        EXPECT_EQ(dialog.m_text_samples_total->GetBackgroundColour(), dialog.m_colour_read_only);
+        EXPECT_EQ(dialog.m_text_offset->GetValue(), "-1");
+        EXPECT_FALSE(Invalid(dialog, dialog.m_text_offset));
+        EXPECT_EQ(dialog.m_text_count->GetValue(), "");
+        EXPECT_TRUE(Invalid(dialog, dialog.m_text_count));
+        auto *validator = dynamic_cast<wxTextValidator *>(dialog.m_text_count->GetValidator());
+        ASSERT_NE(validator, nullptr);
+        EXPECT_TRUE(validator->HasFlag(wxFILTER_NUMERIC));
+
+        Button_Click(&dialog, wxID_OK);
+        EXPECT_TRUE(dialog.IsModal());
+        Text_Type(dialog.m_text_count, "10");
+        EXPECT_FALSE(Invalid(dialog, dialog.m_text_count));
+        Button_Click(&dialog, wxID_OK);
+    });
+    EXPECT_TRUE(shown.ok);
+    EXPECT_EQ(shown.offset, WAVE_SAMPLES__ALL);
+    EXPECT_EQ(shown.count, 10u);
+    EXPECT_TRUE(shown.update_file_info);
+}
+
+// The offset is bounded by the common length: 1001 is refused, 1000 (the end) taken.
+TEST(DialogSamplesTest, OffsetIsBoundedByTheCommonLength)
+{
+    const Shown shown = Run(true, true, 1000, [](DialogSamples &dialog) {
+        Text_Type(dialog.m_text_count, "3");
+        Text_Type(dialog.m_text_offset, "1001");
+        EXPECT_TRUE(Invalid(dialog, dialog.m_text_offset));
+        Button_Click(&dialog, wxID_OK);
+        EXPECT_TRUE(dialog.IsModal());
+        Text_Type(dialog.m_text_offset, "1000");
+        EXPECT_FALSE(Invalid(dialog, dialog.m_text_offset));
+        Button_Click(&dialog, wxID_OK);
+    });
+    EXPECT_TRUE(shown.ok);
+    EXPECT_EQ(shown.offset, 1000u);
+    EXPECT_EQ(shown.count, 3u);
+}
+
+// Removal from waves of different lengths: no total, and -1 needs one; a number is taken.
+TEST(DialogSamplesTest, RemovalWithoutACommonLengthNeedsANumber)
+{
+    const Shown shown = Run(false, false, 0, [](DialogSamples &dialog) {
+        EXPECT_EQ(dialog.GetTitle(), "Remove samples");
+        EXPECT_EQ(StaticTexts(&dialog), (Texts{"Total samples in the wave :", "Offset :",
+                                               "Samples number to remove (-1 - all which remain) :"}));
+        EXPECT_EQ(dialog.m_text_samples_total->GetValue(), "");
+        EXPECT_EQ(dialog.m_text_offset->GetValue(), "");
+        EXPECT_EQ(dialog.m_text_count->GetValue(), "-1");
+        EXPECT_TRUE(Invalid(dialog, dialog.m_text_count));
+        Text_Type(dialog.m_text_offset, "7");
+        Button_Click(&dialog, wxID_OK);
+        EXPECT_TRUE(dialog.IsModal());
+        Text_Type(dialog.m_text_count, "5");
+        EXPECT_FALSE(Invalid(dialog, dialog.m_text_count));
+        Button_Click(&dialog, wxID_OK);
+    });
+    EXPECT_TRUE(shown.ok);
+    EXPECT_EQ(shown.offset, 7u);
+    EXPECT_EQ(shown.count, 5u);
+}
+
+// A count of 0 keeps "Ok" refused though the field is not painted; a plus sign or
+// blanks make a field invalid; Cancel answers false.
+TEST(DialogSamplesTest, ZeroCountSignsAndBlanksAreRefused)
+{
+    const Shown shown = Run(false, true, 50, [](DialogSamples &dialog) {
+        Text_Type(dialog.m_text_offset, "0");
+        Text_Type(dialog.m_text_count, "0");
+        EXPECT_FALSE(Invalid(dialog, dialog.m_text_count));
+        EXPECT_FALSE(dialog.m_is_valid);
+        Button_Click(&dialog, wxID_OK);
+        EXPECT_TRUE(dialog.IsModal());
+        Text_Type(dialog.m_text_count, "2");
+        for (const char *bad : {"+5", " 5", "5 "})
+        {
+            Text_Type(dialog.m_text_offset, bad);
+            EXPECT_TRUE(Invalid(dialog, dialog.m_text_offset)) << '"' << bad << '"';
+            EXPECT_FALSE(dialog.m_is_valid) << '"' << bad << '"';
+        }
+        Text_Type(dialog.m_text_offset, "5");
+        EXPECT_TRUE(dialog.m_is_valid);
+        Button_Click(&dialog, wxID_CANCEL);
+    });
+    EXPECT_FALSE(shown.ok);
+}
+
+// The check box read on "Ok" is the one the user left, even without a text edit after it.
+TEST(DialogSamplesTest, UpdateFileInformationFollowsTheCheckBoxAtOk)
+{
+    const Shown shown = Run(false, true, 50, [](DialogSamples &dialog) {
+        Text_Type(dialog.m_text_offset, "10");
+        dialog.m_check_update_file_info->SetValue(false);
+        Button_Click(&dialog, wxID_OK);
+    });
+    EXPECT_TRUE(shown.ok);
+    EXPECT_EQ(shown.count, WAVE_SAMPLES__ALL);
+    EXPECT_FALSE(shown.update_file_info);
+}
