@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include <wx/treectrl.h> // the generic tree comes with it
 #include <wx/generic/treectlg.h>
 
 class File;

@@ -33,6 +33,9 @@ void WindowFiles::Trees_Rebuild(std::unique_ptr<File> *files, uint32_t files_num
 
 void WindowFiles::OnFilesUnselect(wxCommandEvent &)
 {
+    // Every mark goes, also of a file whose tree is not built yet.
+    for (uint32_t i = 0; i < m_project.m_files_num; ++i)
+        m_project.m_files[i]->m_is_selected = false;
     for (FileTreeCtrl *file_tree_ctrl : m_trees)
     {
         ASSERT_FATAL(file_tree_ctrl);

@@ -25,7 +25,7 @@ struct Shown
 };
 
 // Shows a samples dialog and runs `script` inside its modal loop.
-Shown Run(bool is_insert, bool known, uint64_t total, const std::function<void(DialogSamples &)> &script)
+Shown Samples_Run(bool is_insert, bool known, uint64_t total, const std::function<void(DialogSamples &)> &script)
 {
     auto *dialog = new DialogSamples(nullptr, is_insert ? "Insert samples" : "Remove samples", is_insert);
     ModalScript modal([&script](wxDialog *shown) {
@@ -54,7 +54,7 @@ bool Invalid(DialogSamples &dialog, wxWindow *field)
 // the empty count refused until a number is typed.
 TEST(DialogSamplesTest, InsertAtTheEndOfWavesOfOneLength)
 {
-    const Shown shown = Run(true, true, 1000, [](DialogSamples &dialog) {
+    const Shown shown = Samples_Run(true, true, 1000, [](DialogSamples &dialog) {
         EXPECT_EQ(dialog.GetTitle(), "Insert samples");
         EXPECT_EQ(dialog.GetName(), "DialogSamples");
         EXPECT_EQ(StaticTexts(&dialog),
@@ -88,7 +88,7 @@ TEST(DialogSamplesTest, InsertAtTheEndOfWavesOfOneLength)
 // The offset is bounded by the common length: 1001 is refused, 1000 (the end) taken.
 TEST(DialogSamplesTest, OffsetIsBoundedByTheCommonLength)
 {
-    const Shown shown = Run(true, true, 1000, [](DialogSamples &dialog) {
+    const Shown shown = Samples_Run(true, true, 1000, [](DialogSamples &dialog) {
         Text_Type(dialog.m_text_count, "3");
         Text_Type(dialog.m_text_offset, "1001");
         EXPECT_TRUE(Invalid(dialog, dialog.m_text_offset));
@@ -106,7 +106,7 @@ TEST(DialogSamplesTest, OffsetIsBoundedByTheCommonLength)
 // Removal from waves of different lengths: no total, and -1 needs one; a number is taken.
 TEST(DialogSamplesTest, RemovalWithoutACommonLengthNeedsANumber)
 {
-    const Shown shown = Run(false, false, 0, [](DialogSamples &dialog) {
+    const Shown shown = Samples_Run(false, false, 0, [](DialogSamples &dialog) {
         EXPECT_EQ(dialog.GetTitle(), "Remove samples");
         EXPECT_EQ(StaticTexts(&dialog), (Texts{"Total samples in the wave :", "Offset :",
                                                "Samples number to remove (-1 - all which remain) :"}));
@@ -130,7 +130,7 @@ TEST(DialogSamplesTest, RemovalWithoutACommonLengthNeedsANumber)
 // blanks make a field invalid; Cancel answers false.
 TEST(DialogSamplesTest, ZeroCountSignsAndBlanksAreRefused)
 {
-    const Shown shown = Run(false, true, 50, [](DialogSamples &dialog) {
+    const Shown shown = Samples_Run(false, true, 50, [](DialogSamples &dialog) {
         Text_Type(dialog.m_text_offset, "0");
         Text_Type(dialog.m_text_count, "0");
         EXPECT_FALSE(Invalid(dialog, dialog.m_text_count));
@@ -154,7 +154,7 @@ TEST(DialogSamplesTest, ZeroCountSignsAndBlanksAreRefused)
 // The check box read on "Ok" is the one the user left, even without a text edit after it.
 TEST(DialogSamplesTest, UpdateFileInformationFollowsTheCheckBoxAtOk)
 {
-    const Shown shown = Run(false, true, 50, [](DialogSamples &dialog) {
+    const Shown shown = Samples_Run(false, true, 50, [](DialogSamples &dialog) {
         Text_Type(dialog.m_text_offset, "10");
         dialog.m_check_update_file_info->SetValue(false);
         Button_Click(&dialog, wxID_OK);

@@ -5,6 +5,7 @@
 #include <wx/menu.h>
 #include <wx/settings.h>
 
+#include "app/event_types.h"
 #include "app/file_tree_ctrl.h"
 #include "app/frame.h"
 #include "app/window_files.h"
@@ -107,6 +108,28 @@ protected:
     TempDir m_dir;
 };
 
+// Records the toolkit's assertions instead of failing the test.
+class AssertCapture
+{
+public:
+    AssertCapture() : m_previous(wxSetAssertHandler(Record)) { s_current = this; }
+    ~AssertCapture()
+    {
+        wxSetAssertHandler(m_previous);
+        s_current = nullptr;
+    }
+    std::vector<std::string> m_conditions;
+
+private:
+    static void Record(const wxString &, int, const wxString &, const wxString &cond, const wxString &)
+    {
+        s_current->m_conditions.push_back(cond.utf8_string());
+    }
+    static AssertCapture *s_current;
+    wxAssertHandler_t m_previous;
+};
+AssertCapture *AssertCapture::s_current = nullptr;
+
 void Tree_Select(FileTreeCtrl *tree, const std::vector<wxString> &labels)
 {
     tree->UnselectAll();
@@ -141,7 +164,14 @@ TEST_F(FileTreeTest, OneTreePerFileSideBySide)
     EXPECT_EQ(Tree_Labels(Tree(0)), (Labels{"File 0", "0 Wave 0"}));
     EXPECT_EQ(Tree_Labels(Tree(1)), (Labels{"File 1", "0 Wave 1", "1 Wave 2"}));
     EXPECT_EQ(Tree_Labels(Tree(2)), (Labels{"File 2", "0 Wave 3"}));
-    EXPECT_EQ(Panel()->GetVirtualSize(), wxSize(372, 100));
+    // Narrower than the three trees: the panel scrolls them.
+    m_frame->SetSize(400, 400);
+    ASSERT_TRUE(Events_FlushUntil([this] { return Panel()->GetClientSize().x < 372; }));
+    EXPECT_EQ(Panel()->GetVirtualSize().x, 372);
+    int rate_x = 0;
+    int rate_y = 0;
+    Panel()->GetScrollPixelsPerUnit(&rate_x, &rate_y);
+    EXPECT_EQ(wxSize(rate_x, rate_y), wxSize(10, 10));
 
     const auto *root = static_cast<FileTreeItemData *>(Tree(1)->GetItemData(Tree(1)->GetRootItem()));
     EXPECT_EQ(root->m_type, FILE_TREE_CTRL_ITEM_TYPE__FILE);
@@ -164,8 +194,16 @@ TEST_F(FileTreeTest, ClicksMarkFiles)
     EXPECT_EQ(FileTreeCtrl::Colour_Marked(wxColour(255, 255, 255)), wxColour(235, 245, 255));
     EXPECT_EQ(FileTreeCtrl::Colour_Marked(wxColour(10, 5, 7)), wxColour(0, 0, 7));
 
+    int display_updates = 0;
+    Panel()->Bind(EVENT_TYPE__DISPLAY_UPDATE, [&display_updates](wxCommandEvent &event) {
+        display_updates++;
+        event.Skip();
+    });
+
     Tree_Click(Tree(0), Tree(0)->GetRootItem(), false);
+    EXPECT_EQ(display_updates, 1);
     Tree_Click(Tree(2), Tree(2)->GetRootItem(), true);
+    EXPECT_EQ(display_updates, 1);
     EXPECT_TRUE(File_Get(0).m_is_selected);
     EXPECT_FALSE(File_Get(1).m_is_selected);
     EXPECT_TRUE(File_Get(2).m_is_selected);
@@ -263,6 +301,19 @@ TEST_F(FileTreeTest, PopupMenuFollowsTheFirstSelectedItem)
     tree->ProcessWindowEvent(on_root);
     EXPECT_EQ(Tree_Labels(tree), (Labels{"File 1", "0 Wave 1"}));
     EXPECT_EQ(File_Get(1).m_containing_waves_num, 1);
+
+    // An item of a type the tree does not know: an error instead of a menu or a command.
+    tree->m_shown.clear();
+    tree->SetItemData(tree->GetRootItem(), new FileTreeItemData(7, 1));
+    Tree_Select(tree, {"File 1"});
+    MessageCapture messages;
+    tree->ProcessWindowEvent(on_root);
+    Key_Char(tree, WXK_INSERT);
+    EXPECT_TRUE(tree->m_shown.empty());
+    EXPECT_EQ(messages.Entries(),
+              (std::vector<MessageCapture::Entry>{
+                  {MessageLevel::Error, "FileTreeCtrl::OnItemRClick () :  item have unknown type 7"},
+                  {MessageLevel::Error, "FileTreeCtrl::OnChar () :  wrong selected item 0 type 7"}}));
 }
 
 // Delete removes the selected waves, Insert on the file item opens the waves
@@ -306,17 +357,26 @@ TEST_F(FileTreeTest, RootRefusesToCollapse)
     EXPECT_TRUE(tree->IsExpanded(tree->GetRootItem()));
 }
 
-// Samples commands need wave items: with the file item only, a program error.
+// Samples commands need wave items: without any, a program error and no dialog.
+// The file item among the selection is also reported by the toolkit's debug check.
 TEST_F(FileTreeTest, SamplesCommandWithoutWavesIsAProgramError)
 {
     Open_Three();
     FileTreeCtrl *tree = Tree(1);
-    Tree_Select(tree, {"File 1"});
-    MessageCapture messages;
-    Menu_Choose(tree, FILE_TREE_CTRL_MENU__SAMPLES_INSERT);
-    EXPECT_EQ(messages.Entries(),
-              (std::vector<MessageCapture::Entry>{
-                  {MessageLevel::ProgramError, "FileProperties::Waves_Samples_InsertRemove () :  no waves selected"}}));
+    const MessageCapture::Entry no_waves{MessageLevel::ProgramError,
+                                         "FileProperties::Waves_Samples_InsertRemove () :  no waves selected"};
+    for (bool file_item : {false, true})
+    {
+        Tree_Select(tree, file_item ? std::vector<wxString>{"File 1"} : std::vector<wxString>{});
+        MessageCapture messages;
+        AssertCapture asserts;
+        Menu_Choose(tree, file_item ? FILE_TREE_CTRL_MENU__SAMPLES_INSERT : FILE_TREE_CTRL_MENU__SAMPLES_REMOVE);
+        EXPECT_EQ(messages.Entries(), std::vector<MessageCapture::Entry>{no_waves}) << file_item;
+        EXPECT_EQ(asserts.m_conditions, file_item ? std::vector<std::string>{"item_data->m_type == "
+                                                                             "FILE_TREE_CTRL_ITEM_TYPE__WAVE"}
+                                                  : std::vector<std::string>{});
+        EXPECT_TRUE(File_Get(1).m_selected_waves.empty());
+    }
 }
 
 // Insertion into both waves of a stereo file, then removal from one, with the file

@@ -86,9 +86,9 @@ protected:
 // rate chosen are there.
 TEST_F(FilesNewUserTest, RebuildAFileFromTwoFilesAndSaveIt)
 {
-    Wav_Write(m_dir, "voice.wav", 2, 16, 44100, 300);
-    m_dir.File_Write("noise.raw16", 600, [](size_t i) { return uint8_t(i * 13 + 5); });
-    Open({"voice.wav", "noise.raw16"});
+    Wav_Write(m_dir, "a_voice.wav", 2, 16, 44100, 300);
+    m_dir.File_Write("b_noise.raw16", 600, [](size_t i) { return uint8_t(i * 13 + 5); });
+    Open({"a_voice.wav", "b_noise.raw16"});
     Project &project = m_frame->m_project;
     ASSERT_EQ(project.m_files_num, 2u);
     ASSERT_EQ(project.m_waves_num, 3u);
