@@ -180,11 +180,17 @@ TEST_F(FileTreeTest, OneTreePerFileSideBySide)
     EXPECT_EQ(wave->m_type, FILE_TREE_CTRL_ITEM_TYPE__WAVE);
     EXPECT_EQ(wave->m_ix, 1);
 
-    // A rebuild replaces the trees: only live ones are in the list.
-    Open({m_dir.File_Write("d.raw8", 10)});
+    // A rebuild replaces the trees: only live ones are in the list. A file with
+    // more waves than fit keeps its tree's size; the tree scrolls them.
+    Open({Wav_Write(m_dir, "d.wav", 16, 8, 8000, 4)});
     ASSERT_EQ(Panel()->m_trees.size(), 4u);
     EXPECT_EQ(Panel()->GetChildren().size(), 4u);
-    EXPECT_EQ(Tree_Labels(Tree(3)), (Labels{"File 3", "0 Wave 4"}));
+    EXPECT_EQ(Tree(3)->GetSize(), wxSize(124, 100));
+    EXPECT_EQ(Tree(3)->GetPosition(), wxPoint(372, 0));
+    const Labels labels = Tree_Labels(Tree(3));
+    ASSERT_EQ(labels.size(), 17u);
+    EXPECT_EQ(labels[1], "0 Wave 4");
+    EXPECT_EQ(labels[16], "15 Wave 19");
 }
 
 // A click marks exactly its file, Ctrl-click adds or removes one; marked trees are tinted.
