@@ -52,7 +52,7 @@ protected:
             script(*properties);
         });
         delete new DialogFileProperties(nullptr, m_file);
-        EXPECT_EQ(modal.m_shown, 1);
+        EXPECT_EQ(modal.Shown(), 1);
     }
 
     File m_file;

@@ -50,7 +50,7 @@ protected:
             script(*waves);
         });
         delete new DialogFileAddRemoveWaves(nullptr, m_file, m_project);
-        EXPECT_EQ(modal.m_shown, 1);
+        EXPECT_EQ(modal.Shown(), 1);
     }
 
     Project m_project;

@@ -39,7 +39,7 @@ Shown Samples_Run(bool is_insert, bool known, uint64_t total, const std::functio
     shown.count = dialog->m_count;
     shown.update_file_info = dialog->m_update_file_info;
     delete dialog;
-    EXPECT_EQ(modal.m_shown, 1);
+    EXPECT_EQ(modal.Shown(), 1);
     return shown;
 }
 

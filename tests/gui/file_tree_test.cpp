@@ -339,7 +339,7 @@ TEST_F(FileTreeTest, DeleteAndInsertKeys)
             Button_Click(dialog, wxID_CANCEL);
         });
         Key_Char(tree, WXK_INSERT);
-        EXPECT_EQ(modal.m_shown, 1);
+        EXPECT_EQ(modal.Shown(), 1);
     }
     EXPECT_EQ(Tree_Labels(tree), (Labels{"File 1", "0 Wave 1", "1 Wave 2"}));
 
@@ -488,5 +488,5 @@ TEST_F(FileTreeTest, PropertiesCommandEditsTheTreesFile)
     });
     Tree_Select(Tree(1), {"File 1"});
     Menu_Choose(Tree(1), FILE_TREE_CTRL_MENU__PROPERTIES);
-    EXPECT_EQ(modal.m_shown, 1);
+    EXPECT_EQ(modal.Shown(), 1);
 }

@@ -113,7 +113,7 @@ TEST_F(FilesNewUserTest, RebuildAFileFromTwoFilesAndSaveIt)
             Button_Click(dialog, wxID_OK);
         });
         Key_Char(tree, WXK_INSERT);
-        EXPECT_EQ(modal.m_shown, 1);
+        EXPECT_EQ(modal.Shown(), 1);
     }
     EXPECT_EQ(Tree_Labels(tree), (std::vector<std::string>{"File 0", "0 Wave 0", "1 Wave 2"}));
 
@@ -129,7 +129,7 @@ TEST_F(FilesNewUserTest, RebuildAFileFromTwoFilesAndSaveIt)
         wxCommandEvent chosen(wxEVT_MENU, FILE_TREE_CTRL_MENU__PROPERTIES);
         chosen.SetEventObject(tree);
         tree->ProcessWindowEvent(chosen);
-        EXPECT_EQ(modal.m_shown, 1);
+        EXPECT_EQ(modal.Shown(), 1);
     }
     EXPECT_EQ(project.m_files[0]->m_info.sample_rate, 22050u);
 
