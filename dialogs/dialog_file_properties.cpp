@@ -4,6 +4,7 @@
 #include <wx/combobox.h>
 
 #include "base/message.h"
+#include "dialogs/ctrl_fit.h"
 #include "sound/file.h"
 #include "sound/file_info_text.h"
 
@@ -70,6 +71,7 @@ DialogFileProperties::DialogFileProperties(wxWindow *parent, File &file)
         wxBoxSizer *sizer = nullptr;
         if (CreateSizer_LabelLeft(&sizer, row.ctrl, row.label, wxALL, 7))
             m_sizer_content->Add(sizer, 1, wxEXPAND, 0);
+        Ctrl_GrowToBest(row.ctrl);
     }
 
     m_is_valid = true;

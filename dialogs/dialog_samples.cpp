@@ -7,6 +7,7 @@
 #include <wx/valtext.h>
 
 #include "data/samples_fields.h"
+#include "dialogs/ctrl_fit.h"
 
 wxBEGIN_EVENT_TABLE(DialogSamples, DialogWithButtons)
     EVT_BUTTON(wxID_OK, DialogSamples::OnOk)
@@ -30,6 +31,9 @@ DialogSamples::DialogSamples(wxWindow *parent, const wxString &title, bool is_in
                              is_insert ? "Samples number to insert :"
                                        : "Samples number to remove (-1 - all which remain) :",
                              0, wxALL, 10, wxID_ANY);
+
+    for (wxTextCtrl *field : {m_text_samples_total, m_text_offset, m_text_count})
+        Ctrl_GrowToBest(field);
 
     m_text_offset->SetValidator(wxTextValidator(wxFILTER_NUMERIC));
     m_text_count->SetValidator(wxTextValidator(wxFILTER_NUMERIC));
