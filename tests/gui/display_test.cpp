@@ -670,18 +670,7 @@ TEST(DisplayInFrame, OpenAStereoFileZoomMoveTheCursorAndSwitchTheMode)
     dir.File_Write("stereo.wav", bytes.size(), [&bytes](size_t i) { return bytes[i]; });
     {
         DialogResponder responder;
-        responder.Expect([&dir](wxDialog *dialog) -> int {
-            auto *chooser = dynamic_cast<FileChooser *>(dialog);
-            EXPECT_NE(chooser, nullptr);
-            if (!chooser)
-                return wxID_CANCEL;
-            chooser->FileCtrl_Get()->SetDirectory(dir.Path());
-            wxListCtrl *list = chooser->FileCtrl_Get()->GetFileList();
-            for (long i = 0; i < list->GetItemCount(); ++i)
-                list->SetItemState(i, list->GetItemText(i) == "stereo.wav" ? wxLIST_STATE_SELECTED : 0,
-                                   wxLIST_STATE_SELECTED);
-            return wxID_OK;
-        });
+        responder.Expect(Chooser_Pick(dir.Path(), {"stereo.wav"}));
         EXPECT_TRUE(frame->ProcessCommand(ID_FILE__OPEN_ADD));
     }
     ASSERT_EQ(frame->m_project.m_waves_num, 2u);

@@ -21,39 +21,6 @@
 
 namespace {
 
-// Picks files in the open chooser the way the user does.
-DialogResponder::Answer Chooser_Pick(const std::string &dir, const std::vector<wxString> &names)
-{
-    return [dir, names](wxDialog *dialog) {
-        auto *chooser = dynamic_cast<FileChooser *>(dialog);
-        EXPECT_NE(chooser, nullptr);
-        if (!chooser)
-            return wxID_CANCEL;
-        wxGenericFileCtrl *control = chooser->FileCtrl_Get();
-        control->SetDirectory(dir);
-        wxListCtrl *list = control->GetFileList();
-        for (long i = 0; i < list->GetItemCount(); ++i)
-        {
-            const bool wanted = std::find(names.begin(), names.end(), list->GetItemText(i)) != names.end();
-            list->SetItemState(i, wanted ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
-        }
-        return wxID_OK;
-    };
-}
-
-DialogResponder::Answer Chooser_SaveAs(const std::string &dir, const wxString &name)
-{
-    return [dir, name](wxDialog *dialog) {
-        auto *chooser = dynamic_cast<FileChooser *>(dialog);
-        EXPECT_NE(chooser, nullptr);
-        if (!chooser)
-            return wxID_CANCEL;
-        chooser->FileCtrl_Get()->SetDirectory(dir);
-        chooser->FileCtrl_Get()->SetFilename(name);
-        return wxID_OK;
-    };
-}
-
 class FilesNewUserTest : public testing::Test
 {
 protected:

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,8 +15,11 @@
 #include <wx/config.h>
 #include <wx/dialog.h>
 #include <wx/fileconf.h>
+#include <wx/generic/filectrlg.h>
+#include <wx/listctrl.h>
 #include <wx/utils.h>
 
+#include "app/file_chooser.h"
 #include "app/frame.h"
 
 bool Events_FlushUntil(const std::function<bool()> &done)
@@ -171,4 +175,52 @@ std::string TempDir::File_Write(const std::string &name, size_t size,
     for (size_t i = 0; i < size; ++i)
         out.put(char(byte_at ? byte_at(i) : (i * 7) & 0xFF));
     return path;
+}
+
+DialogResponder::Answer Chooser_Pick(const std::string &dir, const std::vector<wxString> &names)
+{
+    return [dir, names](wxDialog *dialog) -> int {
+        auto *chooser = dynamic_cast<FileChooser *>(dialog);
+        EXPECT_NE(chooser, nullptr);
+        if (!chooser)
+            return wxID_CANCEL;
+        wxGenericFileCtrl *control = chooser->FileCtrl_Get();
+        control->SetDirectory(dir);
+        wxListCtrl *list = control->GetFileList();
+        for (long i = 0; i < list->GetItemCount(); ++i)
+        {
+            const bool wanted = std::find(names.begin(), names.end(), list->GetItemText(i)) != names.end();
+            list->SetItemState(i, wanted ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+        }
+        return wxID_OK;
+    };
+}
+
+DialogResponder::Answer Chooser_SaveAs(const std::string &dir, const wxString &name,
+                                       const wxString &wildcard_expected)
+{
+    return [dir, name, wildcard_expected](wxDialog *dialog) -> int {
+        auto *chooser = dynamic_cast<FileChooser *>(dialog);
+        EXPECT_NE(chooser, nullptr);
+        if (!chooser)
+            return wxID_CANCEL;
+        EXPECT_EQ(chooser->GetMessage(), "Save file as ...");
+        EXPECT_EQ(chooser->GetName(), "filedlg");
+        EXPECT_EQ(chooser->Style_Get(), long(wxFD_SAVE));
+        if (!wildcard_expected.empty())
+        {
+            EXPECT_EQ(chooser->GetWildcard(), wildcard_expected);
+        }
+        chooser->FileCtrl_Get()->SetDirectory(dir);
+        chooser->FileCtrl_Get()->SetFilename(name);
+        return wxID_OK;
+    };
+}
+
+DialogResponder::Answer Chooser_Cancel()
+{
+    return [](wxDialog *dialog) -> int {
+        EXPECT_NE(dynamic_cast<FileChooser *>(dialog), nullptr);
+        return wxID_CANCEL;
+    };
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/dialog.h>
 #include <wx/log.h>
 #include <wx/modalhook.h>
 #include <wx/string.h>
@@ -40,6 +41,15 @@ private:
     std::deque<Answer> m_answers;
     int m_shown = 0;
 };
+
+// Chooses files in the open chooser the way a user does: go to the folder, select
+// the files in the list, press OK.
+DialogResponder::Answer Chooser_Pick(const std::string &dir, const std::vector<wxString> &names);
+// Types a name into the save chooser in `dir` and presses OK; checks the chooser is
+// the save chooser, with `wildcard_expected` when one is given.
+DialogResponder::Answer Chooser_SaveAs(const std::string &dir, const wxString &name,
+                                       const wxString &wildcard_expected = wxString());
+DialogResponder::Answer Chooser_Cancel();
 
 // Records what goes through the toolkit's log while it lives.
 class LogCapture : public wxLog

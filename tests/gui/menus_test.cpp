@@ -69,54 +69,6 @@ void Menu_Expect(wxMenu *menu, const std::vector<Item> &items, const char *title
     }
 }
 
-// Chooses files in the chooser the way a user does: go to the folder, select the
-// files in the list, press OK.
-DialogResponder::Answer Chooser_Pick(const std::string &dir, std::vector<wxString> names)
-{
-    return [dir, names](wxDialog *dialog) -> int {
-        auto *chooser = dynamic_cast<FileChooser *>(dialog);
-        EXPECT_NE(chooser, nullptr);
-        if (!chooser)
-            return wxID_CANCEL;
-        wxGenericFileCtrl *control = chooser->FileCtrl_Get();
-        control->SetDirectory(dir);
-        wxListCtrl *list = control->GetFileList();
-        for (long i = 0; i < list->GetItemCount(); ++i)
-        {
-            const bool wanted = std::find(names.begin(), names.end(), list->GetItemText(i)) != names.end();
-            list->SetItemState(i, wanted ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
-        }
-        return wxID_OK;
-    };
-}
-
-// Types a name into the save chooser in `dir` and presses OK.
-DialogResponder::Answer Chooser_SaveAs(const std::string &dir, const wxString &name,
-                                       const wxString &wildcard_expected)
-{
-    return [dir, name, wildcard_expected](wxDialog *dialog) -> int {
-        auto *chooser = dynamic_cast<FileChooser *>(dialog);
-        EXPECT_NE(chooser, nullptr);
-        if (!chooser)
-            return wxID_CANCEL;
-        EXPECT_EQ(chooser->GetMessage(), "Save file as ...");
-        EXPECT_EQ(chooser->GetName(), "filedlg");
-        EXPECT_EQ(chooser->Style_Get(), long(wxFD_SAVE));
-        EXPECT_EQ(chooser->GetWildcard(), wildcard_expected);
-        chooser->FileCtrl_Get()->SetDirectory(dir);
-        chooser->FileCtrl_Get()->SetFilename(name);
-        return wxID_OK;
-    };
-}
-
-DialogResponder::Answer Chooser_Cancel()
-{
-    return [](wxDialog *dialog) -> int {
-        EXPECT_NE(dynamic_cast<FileChooser *>(dialog), nullptr);
-        return wxID_CANCEL;
-    };
-}
-
 std::string File_Read(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
