@@ -7,6 +7,7 @@
 
 #include "base/fatal.h"
 #include "base/message.h"
+#include "data/divisor.h"
 
 namespace {
 
@@ -95,33 +96,6 @@ uint64_t FullBuffer_Interpolate(const int32_t *in, uint64_t samples_num, int32_t
     return ix_in;
 }
 
-__extension__ typedef unsigned __int128 uint128;
-
-// Truncating division of a signed 64-bit value by a fixed divisor through one
-// multiplication (round-up method for a full 64-bit dividend). Divisor >= 2.
-struct Divisor
-{
-    uint64_t magic;
-    int shift; // the divisor's bit length minus one
-
-    explicit Divisor(uint64_t divisor)
-    {
-        int bits = 0;
-        while ((uint64_t(1) << bits) < divisor)
-            ++bits;
-        magic = static_cast<uint64_t>((uint128(1) << (64 + bits)) / divisor - (uint128(1) << 64) + 1);
-        shift = bits - 1;
-    }
-
-    int64_t Divide(int64_t value) const
-    {
-        const uint64_t negative = static_cast<uint64_t>(value >> 63);
-        const uint64_t magnitude = (static_cast<uint64_t>(value) ^ negative) - negative;
-        const uint64_t high = static_cast<uint64_t>((uint128(magnitude) * magic) >> 64);
-        const uint64_t quotient = (high + ((magnitude - high) >> 1)) >> shift;
-        return static_cast<int64_t>((quotient ^ negative) - negative);
-    }
-};
 
 template <typename Scale>
 uint32_t Samples_Scale(int32_t *samples, uint64_t samples_num, Scale scale)
