@@ -96,7 +96,6 @@ uint64_t FullBuffer_Interpolate(const int32_t *in, uint64_t samples_num, int32_t
     return ix_in;
 }
 
-
 template <typename Scale>
 uint32_t Samples_Scale(int32_t *samples, uint64_t samples_num, Scale scale)
 {
