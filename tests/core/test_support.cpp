@@ -1,5 +1,8 @@
 #include "test_support.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <ostream>
 
 MessageCapture::MessageCapture()
@@ -44,4 +47,22 @@ std::string Regex_Escape(const std::string &text)
         escaped += c;
     }
     return escaped;
+}
+
+SampleWave::SampleWave(const std::vector<int32_t> &samples, uint32_t rate, int32_t project_ix)
+{
+    EXPECT_TRUE(wave.Data_Allocate(samples.size()));
+    std::copy(samples.begin(), samples.end(), wave.m_data.get());
+    wave.m_sample_rate = rate;
+    wave.m_project_ix = project_ix;
+}
+
+SampleWave::~SampleWave()
+{
+    wave.Reference_Release();
+}
+
+std::vector<int32_t> SampleWave::Get() const
+{
+    return std::vector<int32_t>(wave.m_data.get(), wave.m_data.get() + wave.m_samples_num);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/message.h"
+#include "data/wave.h"
 
 // Captures every message sent while it lives, in order.
 class MessageCapture
@@ -36,3 +37,14 @@ void PrintTo(const MessageCapture::Entry &entry, std::ostream *os);
 
 // Escapes `text` for the regular expressions of death tests.
 std::string Regex_Escape(const std::string &text);
+
+// A wave holding `samples` at `rate`, released when it goes.
+struct SampleWave
+{
+    Wave wave;
+    explicit SampleWave(const std::vector<int32_t> &samples, uint32_t rate, int32_t project_ix = 0);
+    ~SampleWave();
+    SampleWave(const SampleWave &) = delete;
+    SampleWave &operator=(const SampleWave &) = delete;
+    std::vector<int32_t> Get() const;
+};

@@ -11,16 +11,9 @@
 namespace {
 
 // A wave at 1 Hz, so that a column of n samples lasts n seconds.
-struct TestWave
+struct TestWave : SampleWave
 {
-    Wave wave;
-    explicit TestWave(const std::vector<int32_t> &samples, uint32_t rate = 1)
-    {
-        EXPECT_TRUE(wave.Data_Allocate(samples.size()));
-        std::copy(samples.begin(), samples.end(), wave.m_data.get());
-        wave.m_sample_rate = rate;
-    }
-    ~TestWave() { wave.Reference_Release(); }
+    explicit TestWave(const std::vector<int32_t> &samples) : SampleWave(samples, 1) {}
 
     struct Blend
     {

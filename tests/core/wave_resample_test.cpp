@@ -14,18 +14,9 @@ namespace {
 using Samples = std::vector<int32_t>;
 using Entries = std::vector<MessageCapture::Entry>;
 
-struct TestWave
+struct TestWave : SampleWave
 {
-    Wave wave;
-    explicit TestWave(const Samples &samples, uint32_t rate = 48000)
-    {
-        EXPECT_TRUE(wave.Data_Allocate(samples.size()));
-        std::copy(samples.begin(), samples.end(), wave.m_data.get());
-        wave.m_sample_rate = rate;
-        wave.m_project_ix = 7;
-    }
-    ~TestWave() { wave.Reference_Release(); }
-    Samples Get() const { return Samples(wave.m_data.get(), wave.m_data.get() + wave.m_samples_num); }
+    explicit TestWave(const Samples &samples, uint32_t rate = 48000) : SampleWave(samples, rate, 7) {}
 };
 
 MessageCapture::Entry Notify(const std::string &text)
