@@ -3,6 +3,7 @@
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
 #include <wx/memconf.h>
+#include <wx/stdpaths.h>
 
 namespace {
 
@@ -15,9 +16,39 @@ wxMemoryConfig *g_help_config = nullptr;
 
 } // namespace
 
+wxString Help_BookFind(const wxString &executable_path, const wxString &source_dir)
+{
+    const wxString here = "./help/kelvoran.hhp";
+    if (wxFileName::FileExists(here))
+        return here;
+
+    wxFileName installed(executable_path);
+    installed.SetFullName("kelvoran.hhp");
+    installed.AppendDir("..");
+    installed.AppendDir("share");
+    installed.AppendDir("kelvoran");
+    installed.AppendDir("help");
+    installed.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    if (installed.FileExists())
+        return installed.GetFullPath();
+
+    if (!source_dir.empty())
+    {
+        const wxFileName beside_source(source_dir + "/help", "kelvoran.hhp");
+        if (beside_source.FileExists())
+            return beside_source.GetFullPath();
+    }
+    return here;
+}
+
 void Help_Init()
 {
-    const wxFileName book("./help/kelvoran.hhp");
+#ifdef KELVORAN_SOURCE_DIR
+    const wxString source_dir = KELVORAN_SOURCE_DIR;
+#else
+    const wxString source_dir;
+#endif
+    const wxFileName book(Help_BookFind(wxStandardPaths::Get().GetExecutablePath(), source_dir));
     g_help_controller = new wxHtmlHelpController(wxHF_DEFAULT_STYLE, nullptr);
     g_help_config = new wxMemoryConfig();
     g_help_controller->UseConfig(g_help_config);

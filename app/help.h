@@ -4,8 +4,14 @@
 
 class wxHtmlHelpController;
 
-// Creates the process-wide help controller and adds the book "./help/kelvoran.hhp"
-// (relative to the working directory). Whether the book loads is not checked.
+// The help book to read: the first that exists of "./help/kelvoran.hhp" (relative
+// to the working directory), "../share/kelvoran/help/kelvoran.hhp" relative to the
+// directory of `executable_path` (the installed layout) and "help/kelvoran.hhp" in
+// `source_dir` (a build run from elsewhere; skipped when empty). With none there,
+// "./help/kelvoran.hhp", so that the toolkit's failure names the usual place.
+wxString Help_BookFind(const wxString &executable_path, const wxString &source_dir);
+// Creates the process-wide help controller and adds the book Help_BookFind gives for
+// this program. Whether the book loads is not checked.
 void Help_Init();
 // Shows the named topic of the book in the help window.
 void Help_Display(const wxString &topic);
