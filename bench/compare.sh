@@ -50,13 +50,14 @@ measure() {
     if [ -z "$best_s" ] || awk -v a="$elapsed" -v b="$best_s" 'BEGIN { exit !(a < b) }'; then
       best_s=$elapsed
     fi
-    [ "$rss" -gt "$peak_kb" ] && peak_kb=$rss
+    if [ "$rss" -gt "$peak_kb" ]; then
+      peak_kb=$rss
+    fi
   done
 }
 
 results="$root/bench/RESULTS.md"
 table=$(mktemp)
-verdicts=$(mktemp)
 out="$work/out.wav"
 
 jobs=(
@@ -121,5 +122,5 @@ memory_met=$(awk -v r="$memory_ratio" 'BEGIN { print (r <= 1.25 ? "yes" : "no") 
   echo "Peak memory with the 1-hour file open (load): $load_mb MB; its samples as 32-bit integers:"
   echo "$samples_mb MB; ratio $memory_ratio (target at most 1.25): met: $memory_met."
 } >"$results"
-rm -f "$table" "$verdicts"
+rm -f "$table"
 cat "$results"
