@@ -57,7 +57,7 @@ if(KELVORAN_FUZZ_TESTS)
       INSTALL_COMMAND ""
       TEST_COMMAND "")
     # A short run of each target over a fresh copy of its seeds; the seeds stay as
-    # committed. Ten seconds each keeps the whole set within a minute.
+    # committed. Nine seconds each keeps the six within a minute.
     include(${PROJECT_SOURCE_DIR}/fuzz/targets.cmake)
     foreach(target IN LISTS KELVORAN_FUZZ_TARGETS)
       add_test(NAME fuzz_${target}
@@ -65,7 +65,7 @@ if(KELVORAN_FUZZ_TESTS)
           -DFUZZER=${CMAKE_BINARY_DIR}/fuzz-clang/fuzz/${target}
           -DSEEDS=${PROJECT_SOURCE_DIR}/fuzz/corpus/${target}
           -DWORK=${CMAKE_BINARY_DIR}/fuzz-runs/${target}
-          -DSECONDS=10
+          -DSECONDS=9
           -DRUNS=500000
           -P ${PROJECT_SOURCE_DIR}/cmake/fuzz_run.cmake)
       set_tests_properties(fuzz_${target} PROPERTIES TIMEOUT 120)

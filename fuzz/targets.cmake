@@ -4,4 +4,5 @@ set(KELVORAN_FUZZ_TARGETS
   fuzz_file_reader
   fuzz_value_text
   fuzz_relation_search
-  fuzz_file_info_text)
+  fuzz_file_info_text
+  fuzz_samples_fields)
