@@ -16,9 +16,14 @@ bool Relation_Search(double relation, double tolerance, bool more_exact, Relatio
         t = fraction.error;
     }
     const double limit = t + 1.0;
-    // The last fraction was exact: only the next exact one can be better.
+    // The last fraction was exact: only the next exact one can be better. A size
+    // typed at the top of the range must not wrap round to the small ones.
     if (more_exact && t == 0.0)
+    {
+        if (d >= RELATION_SEARCH__CYCLE_SAMPLES_IN_LIMIT)
+            return false;
         d = d + 1;
+    }
 
     for (; d < RELATION_SEARCH__CYCLE_SAMPLES_IN_LIMIT; d++)
     {

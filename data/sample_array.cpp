@@ -9,6 +9,20 @@ namespace {
 
 constexpr size_t HUGE_PAGE_SIZE = size_t(2) << 20;
 
+// AddressSanitizer guards only heap blocks: under it every array comes from the
+// heap, so a read or write past any of them is caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SAMPLE_ARRAY__MAP_LARGE = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool SAMPLE_ARRAY__MAP_LARGE = false;
+#else
+constexpr bool SAMPLE_ARRAY__MAP_LARGE = true;
+#endif
+#else
+constexpr bool SAMPLE_ARRAY__MAP_LARGE = true;
+#endif
+
 // Maps `bytes` rounded up to whole huge pages, aligned on a huge page, so every
 // page of the block can be a huge one. Null on failure.
 void *HugePages_Map(size_t bytes, size_t &mapped_bytes)
@@ -62,7 +76,7 @@ bool SampleArray::Allocate(uint64_t samples_num)
     if (samples_num > SIZE_MAX / sizeof(int32_t))
         return false;
     const size_t bytes = static_cast<size_t>(samples_num) * sizeof(int32_t);
-    if (bytes >= HUGE_PAGE_SIZE)
+    if (SAMPLE_ARRAY__MAP_LARGE && bytes >= HUGE_PAGE_SIZE)
     {
         m_samples = static_cast<int32_t *>(HugePages_Map(bytes, m_mapped_bytes));
         if (!m_samples)

@@ -2,6 +2,7 @@
 // wave for any column must never read outside it.
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "data/wave.h"
 

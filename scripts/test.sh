@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test through CTest;
-# the GUI tests run under a virtual display when there is no DISPLAY.
+# the GUI tests run under a virtual display when there is no DISPLAY. The core
+# tests also run built with ASan and UBSan, and each fuzz target runs briefly
+# when clang++ is here.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/setup.sh
 build=${BUILD_DIR:-build/test}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVORAN_WERROR=ON >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVORAN_WERROR=ON \
+  -DKELVORAN_SANITIZER_TESTS=ON -DKELVORAN_FUZZ_TESTS=ON >/dev/null
 # One build at a time on this machine.
 flock /tmp/kelvoran-build.lock cmake --build "$build" -j2
 ctest --test-dir "$build" --output-on-failure -j2

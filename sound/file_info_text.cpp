@@ -1,5 +1,6 @@
 #include "sound/file_info_text.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 
@@ -19,6 +20,12 @@ bool Text_ToUInt32_AutoBase(const std::string &text, uint32_t &val)
         return false;
     // unsigned long is 64 bits here: a rate must not wrap into a small one.
     if (value > UINT32_MAX)
+        return false;
+    // strtoul negates modulo 2^64, so "-18446744073709551615" would read as 1.
+    const char *sign = begin;
+    while (std::isspace(static_cast<unsigned char>(*sign)))
+        ++sign;
+    if (*sign == '-' && value != 0)
         return false;
     val = static_cast<uint32_t>(value);
     return true;

@@ -36,6 +36,9 @@ TEST(FileInfoText, NumberWithAutomaticBaseUsesTheWholeText)
         {"5000000000", false, 0},      // would wrap to 705032704
         {"-1", false, 0},
         {"-4294967295", false, 0},     // would wrap to 1
+        {"-18446744073709551615", false, 0},  // negated modulo 2^64: would read as 1
+        {" -0xffffffffffffffff", false, 0},   // the same in hexadecimal
+        {"-18446744069414584321", false, 0},  // would read as 2^32 - 1
         {"99999999999999999999999", false, 0},
         {std::string("48000\0" "1", 7), false, 0},
     };

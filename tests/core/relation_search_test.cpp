@@ -78,10 +78,15 @@ TEST(RelationSearch, RefusalsLeaveTheFractionUnchanged)
     previous.error = 0.25;
     RelationFraction at_limit = previous;
     at_limit.cycle_samples_in = RELATION_SEARCH__CYCLE_SAMPLES_IN_LIMIT;
+    // An input size typed by hand ("-1" reads as 2^32 - 1) after an exact fraction.
+    RelationFraction exact_at_top = previous;
+    exact_at_top.cycle_samples_in = UINT32_MAX;
+    exact_at_top.error = 0.0;
     const Case cases[] = {
         {"no fraction below the limit within a tolerance of 0", M_PI, 0.0, false, previous},
         {"a negative tolerance is never met", 1.5, -0.5, false, previous},
         {"more exact from the limit", 1.5, 0.1, true, at_limit},
+        {"more exact after an exact fraction at the largest input size", 1.5, 0.0, true, exact_at_top},
         {"zero relation", 0.0, 0.1, false, previous},
         {"negative relation", -1.0, 0.1, false, previous},
         {"negative relation, more exact", -1.0, 0.1, true, previous},

@@ -1,0 +1,76 @@
+# Second build trees made by the test command: the core tests under AddressSanitizer
+# and UndefinedBehaviorSanitizer, and the fuzz targets with clang. Each builds only
+# what its test runs, and each runs through CTest so the test command ends with one
+# summary.
+include(ExternalProject)
+
+# Make passes its job slots down through $(MAKE), so the nested build stays within
+# the outer -j.
+function(kelvoran_nested_build_command out)
+  if(CMAKE_GENERATOR MATCHES "Makefiles")
+    set(${out} "$(MAKE)" ${ARGN} PARENT_SCOPE)
+  else()
+    set(${out} ${CMAKE_COMMAND} --build <BINARY_DIR> -j2 --target ${ARGN} PARENT_SCOPE)
+  endif()
+endfunction()
+
+set(KELVORAN_NESTED_ARGS
+  -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+  -DKELVORAN_WERROR=${KELVORAN_WERROR}
+  -DKELVORAN_GUI=OFF
+  -DKELVORAN_BENCH=OFF
+  -DKELVORAN_SANITIZER_TESTS=OFF
+  -DKELVORAN_FUZZ_TESTS=OFF)
+
+if(KELVORAN_SANITIZER_TESTS)
+  kelvoran_nested_build_command(sanitized_build kelvoran_core_tests)
+  ExternalProject_Add(kelvoran_sanitized
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${CMAKE_BINARY_DIR}/sanitized
+    PREFIX ${CMAKE_BINARY_DIR}/sanitized-ep
+    CMAKE_ARGS ${KELVORAN_NESTED_ARGS}
+      -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}
+      "-DKELVORAN_SANITIZE=address,undefined"
+    BUILD_COMMAND ${sanitized_build}
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND ""
+    TEST_COMMAND "")
+  add_test(NAME core_tests_sanitized
+    COMMAND ${CMAKE_BINARY_DIR}/sanitized/tests/core/kelvoran_core_tests --gtest_brief=1)
+  set_tests_properties(core_tests_sanitized PROPERTIES
+    TIMEOUT 900
+    ENVIRONMENT "ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:print_stacktrace=1:detect_leaks=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+endif()
+
+if(KELVORAN_FUZZ_TESTS)
+  find_program(KELVORAN_CLANGXX clang++)
+  if(KELVORAN_CLANGXX)
+    kelvoran_nested_build_command(fuzz_build kelvoran_fuzz_targets)
+    ExternalProject_Add(kelvoran_fuzz
+      SOURCE_DIR ${PROJECT_SOURCE_DIR}
+      BINARY_DIR ${CMAKE_BINARY_DIR}/fuzz-clang
+      PREFIX ${CMAKE_BINARY_DIR}/fuzz-clang-ep
+      CMAKE_ARGS ${KELVORAN_NESTED_ARGS}
+        -DCMAKE_CXX_COMPILER=${KELVORAN_CLANGXX}
+      BUILD_COMMAND ${fuzz_build}
+      BUILD_ALWAYS ON
+      INSTALL_COMMAND ""
+      TEST_COMMAND "")
+    # A short run of each target over a fresh copy of its seeds; the seeds stay as
+    # committed. Nine seconds each keeps the six within a minute.
+    include(${PROJECT_SOURCE_DIR}/fuzz/targets.cmake)
+    foreach(target IN LISTS KELVORAN_FUZZ_TARGETS)
+      add_test(NAME fuzz_${target}
+        COMMAND ${CMAKE_COMMAND}
+          -DFUZZER=${CMAKE_BINARY_DIR}/fuzz-clang/fuzz/${target}
+          -DSEEDS=${PROJECT_SOURCE_DIR}/fuzz/corpus/${target}
+          -DWORK=${CMAKE_BINARY_DIR}/fuzz-runs/${target}
+          -DSECONDS=9
+          -DRUNS=500000
+          -P ${PROJECT_SOURCE_DIR}/cmake/fuzz_run.cmake)
+      set_tests_properties(fuzz_${target} PROPERTIES TIMEOUT 120)
+    endforeach()
+  else()
+    message(STATUS "clang++ not found: the fuzz targets are not built or run")
+  endif()
+endif()
