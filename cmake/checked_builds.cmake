@@ -28,7 +28,11 @@ if(KELVORAN_SANITIZER_TESTS)
     SOURCE_DIR ${PROJECT_SOURCE_DIR}
     BINARY_DIR ${CMAKE_BINARY_DIR}/sanitized
     PREFIX ${CMAKE_BINARY_DIR}/sanitized-ep
+    # -O1 with line tables: the tests run quickly enough under the sanitizers and
+    # the tree builds in a fraction of the time of an optimised one.
     CMAKE_ARGS ${KELVORAN_NESTED_ARGS}
+      -DCMAKE_BUILD_TYPE=Debug
+      "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
       -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}
       "-DKELVORAN_SANITIZE=address,undefined"
     BUILD_COMMAND ${sanitized_build}
