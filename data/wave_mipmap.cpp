@@ -91,7 +91,8 @@ bool Wave::GetBlendForMoment(int64_t moment, int32_t &min, int32_t &avg, int32_t
 
 bool Wave::GetBlend_Simple(int64_t moment, int32_t &min, int32_t &avg, int32_t &max)
 {
-    if (moment + m_segment_duration < m_moment_begin)
+    // moment + duration < begin, without the sum overflowing for far columns.
+    if (m_moment_begin > moment && m_moment_begin - moment > m_segment_duration)
         return false;
     int64_t first, last;
     Column_GetSampleRange(moment, first, last);
@@ -106,7 +107,8 @@ bool Wave::GetBlend_Simple(int64_t moment, int32_t &min, int32_t &avg, int32_t &
 
 bool Wave::GetBlend_Full(int64_t moment, int32_t &min, int32_t &avg, int32_t &max)
 {
-    if (moment + m_segment_duration < m_moment_begin)
+    // moment + duration < begin, without the sum overflowing for far columns.
+    if (m_moment_begin > moment && m_moment_begin - moment > m_segment_duration)
         return false;
     int64_t sample_ix, sample_last;
     Column_GetSampleRange(moment, sample_ix, sample_last);

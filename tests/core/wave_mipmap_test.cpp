@@ -136,6 +136,19 @@ TEST(WaveMipmap, EmptyWaveAnswersFalseInEveryMode)
     EXPECT_FALSE(never_allocated.GetBlendForMoment(0, min, avg, max));
 }
 
+TEST(WaveMipmap, FarColumnsOfHugeWidthAreEmptyWithoutOverflow)
+{
+    // A moment and a column width whose sum leaves 64 bits: no column, in every mode.
+    TestWave t(Ramp(1000));
+    t.wave.SegmentDuration_Set(INT64_MAX / 2 + 7);
+    for (WaveViewMode mode : {WAVE_VIEW_MODE__SIMPLE, WAVE_VIEW_MODE__MIPMAP, WAVE_VIEW_MODE__FULL})
+    {
+        t.wave.m_view_mode = mode;
+        int32_t min, avg, max;
+        EXPECT_FALSE(t.wave.GetBlendForMoment(INT64_MAX - 5, min, avg, max)) << "mode " << mode;
+    }
+}
+
 TEST(WaveMipmap, ColumnInsideThePartialLastEntryButPastTheEndIsEmpty)
 {
     // 1000 samples: entry 3 of level 1 covers 768 ... 1023 but only 768 ... 999 exist.
