@@ -1,5 +1,8 @@
 #include "app/app.h"
 
+#include <string>
+#include <vector>
+
 #include <wx/config.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
@@ -10,6 +13,7 @@
 #include "app/string_wx.h"
 #include "base/debug_check.h"
 #include "base/fatal.h"
+#include "base/message.h"
 
 void FatalBox_Show(const std::string &text)
 {
@@ -22,7 +26,12 @@ void Toolkit_HooksInstall()
 {
     Error_FatalBoxHookSet(FatalBox_Show);
     Debug_CheckHookSet([](const char *expression, const char *file, int line) {
-        wxOnAssert(file, line, "", expression);
+        // A release build has no assertion handler, and the toolkit would call
+        // through the missing one: the check becomes a line in the log instead.
+        if (wxTheAssertHandler)
+            wxOnAssert(file, line, "", expression);
+        else
+            Message_ProgramError("%s", Debug_CheckText(expression, file, line).c_str());
     });
 }
 
@@ -47,6 +56,12 @@ bool App::OnInit()
     m_frame->Show(true);
     SetTopWindow(m_frame);
     Help_Init();
+    // Files named on the command line (a file manager's "Open with") open as File > Open would.
+    std::vector<std::string> paths;
+    for (int i = 1; i < argc; ++i)
+        paths.push_back(Path_FromWx(argv[i]));
+    if (!paths.empty())
+        m_frame->Files_Open(paths);
     return true;
 }
 

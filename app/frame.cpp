@@ -14,11 +14,22 @@
 #include "base/fatal.h"
 #include "base/message.h"
 #include "view/display.h"
+#include "view/display_status.h"
+
+namespace {
+
+// How long after the first show the frame keeps to its restored geometry, and how
+// often it puts itself back meanwhile (a window manager that insists wins).
+constexpr int FRAME__GEOMETRY_SETTLE_MS = 400;
+constexpr int FRAME__GEOMETRY_RESTORES_MAX = 4;
+
+} // namespace
 
 wxBEGIN_EVENT_TABLE(Frame, wxFrame)
     EVT_SIZE(Frame::OnSize)
     EVT_MOVE(Frame::OnMove)
     EVT_MAXIMIZE(Frame::OnMaximize)
+    EVT_SHOW(Frame::OnShow)
     EVT_CHAR(Frame::OnChar)
     EVT_COMMAND(wxID_ANY, EVENT_TYPE__DISPLAY_UPDATE, Frame::OnDisplayUpdate)
     EVT_COMMAND(wxID_ANY, EVENT_TYPE__FORWARD_TO_WINDOW_FILES, Frame::OnForwardToWindowFiles)
@@ -64,6 +75,7 @@ Frame::Frame()
     m_menu_bar->Append(m_menu_options.m_menu, "&Options");
     m_menu_bar->Append(&m_menu_help, "&Help");
     SetMenuBar(m_menu_bar);
+    StatusFields_Fit();
 
     m_splitter_1 = new WindowSplitter(this, "1");
     m_splitter_2 = new WindowSplitter(m_splitter_1, "2");
@@ -94,11 +106,19 @@ Frame::Frame()
     }
     WindowPosition_Check(x, y);
 
-    Maximize(false);
+    m_x = x;
+    m_y = y;
+    m_w = w;
+    m_h = h;
+    m_maximized = maximized;
+    m_maximize_when_settled = maximized;
     Move(x, y);
     SetSize(w, h);
-    if (maximized)
-        Maximize(true);
+    m_geometry_timer.SetOwner(this);
+    Bind(wxEVT_TIMER, &Frame::OnGeometrySettled, this, m_geometry_timer.GetId());
+    // The panes keep their stored sizes through the passing sizes of the first show.
+    m_splitter_1->Resizes_Track(false);
+    m_splitter_2->Resizes_Track(false);
 
     if (config)
     {
@@ -162,6 +182,18 @@ Frame::~Frame()
     g_status_bar = m_status_bar_previous;
 }
 
+void Frame::StatusFields_Fit()
+{
+    // Field 0 shows the time under the pointer and the help of the menu item under
+    // it; field 1 the sample index, at most twelve digits of it.
+    std::vector<wxString> time_texts = {Status_TimeText((int64_t(99 * 3600 + 59 * 60 + 59) << 32) + 0xFFFFFFFF)};
+    for (size_t i = 0; i < m_menu_bar->GetMenuCount(); ++i)
+        for (const wxMenuItem *item : m_menu_bar->GetMenu(i)->GetMenuItems())
+            time_texts.push_back(item->GetHelp());
+    m_status_bar->Field_FitTexts(0, time_texts);
+    m_status_bar->Field_FitTexts(1, {Status_SampleText(999999999999, false, 12)});
+}
+
 void Frame::WindowPosition_Check(int32_t &x, int32_t &y)
 {
     int display_ix = wxDisplay::GetFromWindow(this);
@@ -195,17 +227,28 @@ void Frame::WindowPosition_Check(int32_t &x, int32_t &y)
 
 void Frame::OnSize(wxSizeEvent &event)
 {
+    event.Skip();
+    if (!m_geometry_settled)
+    {
+        Geometry_Restore();
+        return;
+    }
     m_maximized = IsMaximized();
     if (!m_maximized)
     {
         m_w = event.GetSize().x;
         m_h = event.GetSize().y;
     }
-    event.Skip();
 }
 
 void Frame::OnMove(wxMoveEvent &event)
 {
+    event.Skip();
+    if (!m_geometry_settled)
+    {
+        Geometry_Restore();
+        return;
+    }
     m_maximized = IsMaximized();
     if (!m_maximized)
     {
@@ -213,15 +256,46 @@ void Frame::OnMove(wxMoveEvent &event)
         m_x = position.x;
         m_y = position.y;
     }
-    event.Skip();
 }
 
 void Frame::OnMaximize(wxMaximizeEvent &event)
 {
     // GTK reports the window state apart from the geometry, and may do so after the
     // last size event.
-    m_maximized = IsMaximized();
+    if (m_geometry_settled)
+        m_maximized = IsMaximized();
     event.Skip();
+}
+
+void Frame::OnShow(wxShowEvent &event)
+{
+    event.Skip();
+    if (event.IsShown() && !m_geometry_settled && !m_geometry_timer.IsRunning())
+        m_geometry_timer.StartOnce(FRAME__GEOMETRY_SETTLE_MS);
+}
+
+void Frame::Geometry_Restore()
+{
+    if (!IsShown() || m_geometry_restore_pending || m_geometry_restores >= FRAME__GEOMETRY_RESTORES_MAX)
+        return;
+    if (GetPosition() == wxPoint(m_x, m_y) && GetSize() == wxSize(m_w, m_h))
+        return;
+    // After the event: the toolkit then knows where the window manager put the frame.
+    m_geometry_restore_pending = true;
+    CallAfter([this] {
+        m_geometry_restore_pending = false;
+        ++m_geometry_restores;
+        SetSize(m_x, m_y, m_w, m_h);
+    });
+}
+
+void Frame::OnGeometrySettled(wxTimerEvent &)
+{
+    m_geometry_settled = true;
+    m_splitter_1->Resizes_Track(true);
+    m_splitter_2->Resizes_Track(true);
+    if (m_maximize_when_settled)
+        Maximize(true);
 }
 
 void Frame::OnChar(wxKeyEvent &event)
@@ -246,6 +320,18 @@ void Frame::OnOpenAdd(wxCommandEvent &)
 {
     const bool had_waves = m_project.m_waves_num != 0;
     m_menu_file.Files_OpenAdd();
+    Files_Opened(had_waves);
+}
+
+void Frame::Files_Open(const std::vector<std::string> &paths)
+{
+    const bool had_waves = m_project.m_waves_num != 0;
+    m_project.Files_Open(paths);
+    Files_Opened(had_waves);
+}
+
+void Frame::Files_Opened(bool had_waves)
+{
     if (!had_waves)
         m_display->Zoom_Fit();
     m_display->Layout_Update();

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include "menus/menu_analyze.h"
 #include "menus/menu_edit.h"
@@ -33,6 +36,11 @@ public:
     // Moves a restored position that lies far off back onto the display that holds
     // the frame now, with a message.
     void WindowPosition_Check(int32_t &x, int32_t &y);
+    // Opens `paths` in order as File > Open does with the files chosen there.
+    void Files_Open(const std::vector<std::string> &paths);
+    // True once the frame stands where it was restored to and records the user's
+    // moves and resizes (and those of the window manager).
+    bool Geometry_IsSettled() const { return m_geometry_settled; }
 
     Project m_project;
     Menu_File m_menu_file;
@@ -61,7 +69,16 @@ private:
     void OnChar(wxKeyEvent &event);
     void OnDisplayUpdate(wxCommandEvent &event);
     void OnForwardToWindowFiles(wxCommandEvent &event);
+    // Widens the status bar's fields to the texts the display and the menus put there.
+    void StatusFields_Fit();
+    void OnShow(wxShowEvent &event);
+    void OnGeometrySettled(wxTimerEvent &event);
+    // Puts the frame back at m_x, m_y, m_w, m_h while it settles.
+    void Geometry_Restore();
     void OnOpenAdd(wxCommandEvent &event);
+    // What follows every open: the fit of a first open, the layout, the trees, the focus.
+    void Files_Opened(bool had_waves);
+
     void OnSaveSelected(wxCommandEvent &event);
     void OnSaveAll(wxCommandEvent &event);
     void OnClose(wxCommandEvent &event);
@@ -71,6 +88,17 @@ private:
 
     StatusBar *m_status_bar = nullptr;
     StatusBar *m_status_bar_previous = nullptr;
+
+    // A window manager places a newly shown window where it likes (openbox: at
+    // (0, 0)) and passes it through a few tiny sizes on the way. For a short while
+    // after the frame is first shown it keeps going back to the restored geometry
+    // and records nothing; then it maximizes if it was stored maximized, so that
+    // un-maximizing returns to that geometry.
+    wxTimer m_geometry_timer;
+    bool m_geometry_settled = false;
+    bool m_geometry_restore_pending = false;
+    int m_geometry_restores = 0;
+    bool m_maximize_when_settled = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,5 +1,6 @@
 #include "app/status_bar.h"
 
+#include <algorithm>
 #include <cstdarg>
 
 #include <wx/frame.h>
@@ -10,6 +11,13 @@
 
 StatusBar *g_status_bar = nullptr;
 
+namespace {
+
+// What GTK keeps between a field's edge and its text, beyond the field border.
+constexpr int STATUSBAR__TEXT_PADDING = 12;
+
+} // namespace
+
 wxBEGIN_EVENT_TABLE(StatusBar, wxStatusBar)
     EVT_SIZE(StatusBar::OnSize)
 wxEND_EVENT_TABLE()
@@ -19,11 +27,32 @@ StatusBar::StatusBar(wxFrame *frame) : wxStatusBar(frame, wxID_ANY, wxST_SIZEGRI
     SetFieldsCount(STATUSBAR_WINDOWS);
 }
 
+void StatusBar::Field_FitTexts(uint32_t field, const std::vector<wxString> &texts)
+{
+    ASSERT_FATAL(field < STATUSBAR_WINDOWS - 1);
+    int widest = 0;
+    for (const wxString &text : texts)
+        widest = std::max(widest, GetTextExtent(text).x);
+    // The field's frame and the label's padding inside it.
+    m_text_widths[field] = widest ? widest + 2 * GetBorderX() + STATUSBAR__TEXT_PADDING : 0;
+    const std::vector<int> widths = Widths_Get(GetClientSize().y);
+    SetStatusWidths(int(widths.size()), widths.data());
+}
+
+std::vector<int> StatusBar::Widths_Get(int h) const
+{
+    const int proportions[STATUSBAR_WINDOWS - 1] = {4, 6, 7};
+    std::vector<int> widths;
+    for (uint32_t i = 0; i < STATUSBAR_WINDOWS - 1; ++i)
+        widths.push_back(std::max(proportions[i] * h, m_text_widths[i]));
+    widths.push_back(-1);
+    return widths;
+}
+
 void StatusBar::OnSize(wxSizeEvent &event)
 {
-    const int h = GetClientSize().y;
-    const int widths[STATUSBAR_WINDOWS] = {4 * h, 6 * h, 7 * h, -1};
-    SetStatusWidths(STATUSBAR_WINDOWS, widths);
+    const std::vector<int> widths = Widths_Get(GetClientSize().y);
+    SetStatusWidths(int(widths.size()), widths.data());
     event.Skip();
 }
 

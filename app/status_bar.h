@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <wx/statusbr.h>
 
@@ -9,14 +10,22 @@ constexpr uint32_t STATUSBAR_WINDOWS = 4;
 class wxFrame;
 
 // The frame's status bar: four fields whose widths follow the bar's height
-// (4 h, 6 h, 7 h and the rest), so they scale with the font.
+// (4 h, 6 h, 7 h and the rest), so they scale with the font, and never cut the
+// texts a field is known to hold.
 class StatusBar : public wxStatusBar
 {
 public:
     explicit StatusBar(wxFrame *frame);
 
+    // Field `field` (0 … 2) grows to hold the widest of `texts` whole.
+    void Field_FitTexts(uint32_t field, const std::vector<wxString> &texts);
+    // The widths the fields get in a bar of client height `h`.
+    std::vector<int> Widths_Get(int h) const;
+
 private:
     void OnSize(wxSizeEvent &event);
+
+    int m_text_widths[STATUSBAR_WINDOWS - 1] = {};
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,5 +1,7 @@
 #include "app/window_splitter.h"
 
+#include <algorithm>
+
 #include <wx/config.h>
 
 #include "base/fatal.h"
@@ -87,8 +89,9 @@ void WindowSplitter::Apply()
 bool WindowSplitter::OnSashPositionChange(int new_position)
 {
     const bool allowed = wxSplitterWindow::OnSashPositionChange(new_position);
+    // A drag hands over the raw pointer position, which may lie past either edge.
     if (allowed)
-        SashPosition_Store(new_position);
+        SashPosition_Store(std::clamp(int32_t(new_position), int32_t(0), WindowSize_Get()));
     return allowed;
 }
 
@@ -119,7 +122,10 @@ void WindowSplitter::OnSize(wxSizeEvent &event)
         int32_t b = window_size - m_splitter_pos;
         if (b < 0)
             b = 0;
-        SetSashPosition(b, true);
-        m_splitter_pos = window_size - b;
+        // The toolkit reads 0 as "centre the sash": the first pane gets its
+        // minimum instead.
+        SetSashPosition(std::max(b, int32_t(GetMinimumPaneSize())), true);
+        if (m_resizes_tracked)
+            m_splitter_pos = window_size - b;
     }
 }

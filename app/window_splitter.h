@@ -26,6 +26,11 @@ public:
     // Shows the state.
     void Apply();
 
+    // Whether size events may shrink the stored position (a from-the-end pane
+    // smaller than its window). Off while the frame is being shown, whose passing
+    // sizes must not become the stored size; on by default.
+    void Resizes_Track(bool track) { m_resizes_tracked = track; }
+
     bool OnSashPositionChange(int new_position) override;
     // Records a sash position given from the left or top edge.
     void SashPosition_Store(int32_t pos);
@@ -38,6 +43,7 @@ public:
     bool m_active_window = false; // shown when not split: false the first, true the second
     bool m_from_end = false;      // m_splitter_pos counts from the right or bottom edge
     int32_t m_splitter_pos = 100;
+    bool m_resizes_tracked = true;
 
 private:
     int32_t WindowSize_Get() const;

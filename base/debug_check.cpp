@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "base/string_format.h"
+
 namespace {
 
 DebugCheckHook &Hook()
@@ -18,10 +20,15 @@ DebugCheckHook Debug_CheckHookSet(DebugCheckHook hook)
     return std::exchange(Hook(), std::move(hook));
 }
 
+std::string Debug_CheckText(const char *expression, const char *file, int line)
+{
+    return String_Format("Debug check failed: '%s', file \"%s\", line %d", expression, file, line);
+}
+
 void Debug_CheckFailed(const char *expression, const char *file, int line)
 {
     if (Hook())
         Hook()(expression, file, line);
     else
-        std::fprintf(stderr, "Debug check failed: '%s', file \"%s\", line %d\n", expression, file, line);
+        std::fprintf(stderr, "%s\n", Debug_CheckText(expression, file, line).c_str());
 }

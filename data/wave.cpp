@@ -89,9 +89,18 @@ void Wave::SampleTime_Update()
     m_sample_time = m_sample_rate ? MOMENT_SECOND / static_cast<int64_t>(m_sample_rate) : 0;
 }
 
+// Sample i starts at the first moment m with (m × rate) >> 32 = i, the rule the
+// columns and the status bar read samples by. Multiples of the truncated
+// m_sample_time would drift ahead by up to a sample per 2^32 / rate samples:
+// 0.02 s after an hour at 44.1 kHz.
 bool Wave::SampleIx_ToMoment(uint64_t sample_ix, int64_t &moment) const
 {
-    moment = static_cast<int64_t>(sample_ix) * m_sample_time + m_moment_begin;
+    __extension__ typedef unsigned __int128 uint128;
+    uint128 offset = 0;
+    if (m_sample_rate)
+        offset = ((static_cast<uint128>(sample_ix) << 32) + m_sample_rate - 1) / m_sample_rate;
+    const uint128 limit = static_cast<uint128>(INT64_MAX - (m_moment_begin > 0 ? m_moment_begin : 0));
+    moment = static_cast<int64_t>(offset > limit ? limit : offset) + m_moment_begin;
     return sample_ix < m_samples_num;
 }
 
@@ -100,10 +109,10 @@ bool Wave::Moment_ToSampleIx(uint64_t &sample_ix, int64_t moment) const
     sample_ix = 0;
     if (!m_sample_rate)
         return false;
-    ASSERT_FATAL(m_sample_time);
     if (moment < m_moment_begin)
         return false;
-    sample_ix = static_cast<uint64_t>((moment - m_moment_begin) / m_sample_time);
+    __extension__ typedef unsigned __int128 uint128;
+    sample_ix = static_cast<uint64_t>((static_cast<uint128>(moment - m_moment_begin) * m_sample_rate) >> 32);
     return true;
 }
 

@@ -7,7 +7,8 @@
 
 void Wave::Levels_Update()
 {
-    CHECK_DEBUG(m_data);
+    // A wave whose load was refused has neither samples nor an array.
+    CHECK_DEBUG(m_data || !m_samples_num);
     // Starting both at 0 makes a wave without negative (or positive) samples report 0.
     const int32_t *samples = m_data.get();
     int32_t min = 0;

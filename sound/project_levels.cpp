@@ -1,6 +1,7 @@
 // The peak levels of the selected waves, for the level analysis.
 #include <algorithm>
 
+#include "base/message.h"
 #include "sound/project.h"
 
 void Project::Waves_UpdateLevels()
@@ -14,6 +15,8 @@ void Project::Waves_UpdateLevels()
         if (!m_is_wave_selected[i])
             continue;
         Wave &wave = *m_waves[i];
+        if (!wave.m_data)
+            Message_Warning("Project::Waves_UpdateLevels () :  wave %u holds no samples", i);
         wave.Levels_Update();
         m_selected_level_max = std::max(m_selected_level_max, wave.m_level_max);
         m_selected_level_min = std::min(m_selected_level_min, wave.m_level_min);

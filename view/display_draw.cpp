@@ -35,6 +35,7 @@ void Display::Paint(wxDC &dc, const wxRegion &damage)
     for (wxRegionIterator it(damage); it; ++it)
     {
         const wxRect rect = it.GetRect();
+        fprintf(stderr, "rect %d %d %d %d scroll %d vw %d\n", rect.x, rect.y, rect.width, rect.height, ScrollX_Get(), m_virtual_width);
         m_damage = wxRect(CalcUnscrolledPosition(rect.GetTopLeft()), rect.GetSize());
         Clip_Set(dc, m_damage);
         for (uint32_t ix = 0; ix < m_proj.m_waves_num; ++ix)
@@ -62,7 +63,9 @@ void Display::Wave_Draw(wxDC &dc, const wxRect &rect, uint32_t wave_ix)
 
     dc.SetLogicalFunction(wxCOPY);
     ShapeBatch &frame = m_batch[0];
-    frame.Rect_Add(0, top, m_virtual_width, row_height);
+    // Only what lies in the damage: far out in a deep zoom the row is wider than
+    // the graphics back end's coordinates reach.
+    frame.Rect_Add(m_damage * wxRect(0, top, m_virtual_width, row_height));
     frame.Draw(dc, m_proj.m_is_wave_selected[wave_ix] ? m_colour_wave_indent_selected : m_colour_wave_indent);
 
     const uint32_t beg = static_cast<uint32_t>(ScrollX_Get() + rect.x);
@@ -91,7 +94,7 @@ void Display::Wave_DrawColumns(wxDC &dc, int32_t beg_x, int32_t end_x, Wave &wav
     const int32_t mid = y0 + m_wave_height_half - 1;
 
     ShapeBatch &bars = m_batch[0];
-    bars.Rect_Add(x0, y0, m_wave_width_max, m_wave_height);
+    bars.Rect_Add(m_damage * wxRect(x0, y0, m_wave_width_max, m_wave_height));
     bars.Draw(dc, m_colour_wave_background);
     if (Wave_IsEmpty(wave))
         return;
@@ -146,7 +149,8 @@ void Display::Wave_DrawDetailed(wxDC &dc, int32_t beg_x, int32_t end_x, Wave &wa
     int32_t y = mid - Level_ToY(wave.m_data[i]);
     const bool dots = !wave.Segment_IsLongerThanSample(column);
 
-    const wxRect clip = m_damage.Intersect(wxRect(x, y0, m_wave_width_max, m_wave_height));
+    // wxRect::Intersect would narrow m_damage itself, and every later row with it.
+    const wxRect clip = m_damage * wxRect(x, y0, m_wave_width_max, m_wave_height);
     if (clip.IsEmpty())
         return;
     Clip_Set(dc, clip);
@@ -174,6 +178,7 @@ void Display::Wave_DrawDetailed(wxDC &dc, int32_t beg_x, int32_t end_x, Wave &wa
         if (last || x >= m_wave_width_max || x >= end_x)
             break;
     }
+    fprintf(stderr, "detailed beg %d end %d x %d last i %llu clip %d %d %d %d\n", beg_x, end_x, x, (unsigned long long)i, clip.x, clip.y, clip.width, clip.height);
     bands.Draw(dc, m_colour_wave_background_detailed);
     lines.Draw(dc, m_colour_wave_connection_lines);
     points.Draw(dc, m_colour_wave_dots_detailed);

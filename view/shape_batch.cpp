@@ -31,7 +31,7 @@ void ShapeBatch::Draw(wxDC &dc, const wxColour &colour)
             path.AddRectangle(r.a, r.b, r.c, r.d);
         gc->SetPen(wxNullGraphicsPen);
         gc->SetBrush(gc->CreateBrush(wxBrush(colour)));
-        gc->FillPath(path);
+        gc->FillPath(path, wxWINDING_RULE);
     }
     else if (!m_rects.empty())
     {

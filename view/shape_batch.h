@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <wx/colour.h>
+#include <wx/gdicmn.h>
 
 class wxDC;
 
@@ -20,6 +21,7 @@ public:
 
     // Pixels x … x + w - 1, y … y + h - 1; nothing for an empty size.
     void Rect_Add(int32_t x, int32_t y, int32_t w, int32_t h);
+    void Rect_Add(const wxRect &rect) { Rect_Add(rect.x, rect.y, rect.width, rect.height); }
     // From (x1, y1) toward (x2, y2), the end point excluded, pen width 1.
     void Line_Add(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 

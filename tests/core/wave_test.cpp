@@ -92,17 +92,29 @@ TEST(Wave, TimeHelpers)
     EXPECT_TRUE(wave.Segment_IsLongerThanTwoSamples(2 * 97391 + 1));
     EXPECT_FALSE(wave.Segment_IsLongerThanTwoSamples(2 * 97391));
 
+    // Sample i starts at the first moment whose sample is i: ceil(i × 2^32 / rate).
     int64_t moment = -1;
+    EXPECT_TRUE(wave.SampleIx_ToMoment(1, moment));
+    EXPECT_EQ(moment, 97392);
     EXPECT_TRUE(wave.SampleIx_ToMoment(44099, moment));
-    EXPECT_EQ(moment, int64_t(44099) * 97391);
+    EXPECT_EQ(moment, (int64_t(44099) << 32) / 44100 + 1);
     EXPECT_FALSE(wave.SampleIx_ToMoment(44100, moment));
-    EXPECT_EQ(moment, int64_t(44100) * 97391);
+    EXPECT_EQ(moment, int64_t(1) << 32);
 
     uint64_t sample_ix = 7;
-    EXPECT_TRUE(wave.Moment_ToSampleIx(sample_ix, int64_t(44100) * 97391));
+    EXPECT_TRUE(wave.Moment_ToSampleIx(sample_ix, int64_t(1) << 32));
     EXPECT_EQ(sample_ix, 44100u);
-    EXPECT_TRUE(wave.Moment_ToSampleIx(sample_ix, 2 * 97391 - 1));
+    EXPECT_TRUE(wave.Moment_ToSampleIx(sample_ix, 2 * 97391 + 1));
     EXPECT_EQ(sample_ix, 1u);
+    EXPECT_TRUE(wave.Moment_ToSampleIx(sample_ix, 2 * 97391 + 2));
+    EXPECT_EQ(sample_ix, 2u);
+    // An hour later, samples still sit where the columns and the status bar find them.
+    const uint64_t hour_ix = uint64_t(3600) * 44100 - 1;
+    wave.SampleIx_ToMoment(hour_ix, moment);
+    EXPECT_TRUE(wave.Moment_ToSampleIx(sample_ix, moment));
+    EXPECT_EQ(sample_ix, hour_ix);
+    EXPECT_TRUE(wave.Moment_ToSampleIx(sample_ix, moment - 1));
+    EXPECT_EQ(sample_ix, hour_ix - 1);
     wave.m_moment_begin = 10;
     EXPECT_FALSE(wave.Moment_ToSampleIx(sample_ix, 9));
     EXPECT_EQ(sample_ix, 0u);
