@@ -7,6 +7,7 @@
 
 #include "app/application_icon.xpm"
 #include "app/event_types.h"
+#include "app/help.h"
 #include "app/message_log.h"
 #include "app/status_bar.h"
 #include "app/window_files.h"
@@ -384,6 +385,7 @@ void Frame::OnConfigDelete(wxCommandEvent &)
         return;
     }
     wxLogMessage("Config file/registry key successfully deleted.");
+    Help_ConfigForget();
     // From here on nothing reads or writes a configuration for the rest of the run.
     delete wxConfigBase::Set(nullptr);
     wxConfigBase::DontCreateOnDemand();

@@ -9,9 +9,10 @@ namespace {
 
 // Lives until the process ends.
 wxHtmlHelpController *g_help_controller = nullptr;
-// The help window keeps its layout here for the run. Left to itself the controller
-// holds on to the global configuration, which Options > Delete destroys while the
-// window may be open: closing the window then wrote into freed memory.
+// The group the toolkit itself would use; a path is needed, as the controller
+// otherwise reads wherever the configuration's current path happens to be.
+const char *const HELP__CONFIG_ROOT = "wxWindows/wxHtmlHelpController";
+// Where the help window keeps its layout once the program's configuration is gone.
 wxMemoryConfig *g_help_config = nullptr;
 
 } // namespace
@@ -50,9 +51,20 @@ void Help_Init()
 #endif
     const wxFileName book(Help_BookFind(wxStandardPaths::Get().GetExecutablePath(), source_dir));
     g_help_controller = new wxHtmlHelpController(wxHF_DEFAULT_STYLE, nullptr);
-    g_help_config = new wxMemoryConfig();
-    g_help_controller->UseConfig(g_help_config);
+    // The help window's position, size, fonts and bookmarks live in the program's
+    // configuration, as the toolkit keeps them.
+    if (wxConfigBase *config = wxConfigBase::Get(false))
+        g_help_controller->UseConfig(config, HELP__CONFIG_ROOT);
     g_help_controller->AddBook(book, true);
+}
+
+void Help_ConfigForget()
+{
+    if (!g_help_controller)
+        return;
+    if (!g_help_config)
+        g_help_config = new wxMemoryConfig();
+    g_help_controller->UseConfig(g_help_config, HELP__CONFIG_ROOT);
 }
 
 void Help_Display(const wxString &topic)

@@ -62,7 +62,7 @@ wxBEGIN_EVENT_TABLE(DialogResample, DialogWithButtons)
 wxEND_EVENT_TABLE()
 
 DialogResample::DialogResample(wxWindow *parent)
-    : DialogWithButtons(parent, "Resample wave(s)", wxVERTICAL, "DialogResample", wxOK | wxCANCEL,
+    : DialogWithButtons(parent, "Resample wave(s)", wxVERTICAL, "DialogResample", wxOK | wxCANCEL | wxHELP,
                         wxDEFAULT_DIALOG_STYLE)
 {
     // The title bar gets the help button where the platform has one.

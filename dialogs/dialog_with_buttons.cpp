@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <wx/accel.h>
 #include <wx/button.h>
 #include <wx/settings.h>
 #include <wx/stattext.h>
@@ -52,6 +53,7 @@ void DialogWithButtons::Layout_Finish(int border)
     {
         auto *button = new wxButton(this, wxID_OK, "Ok", wxDefaultPosition, wxSize(m_button_width, m_button_height),
                                     0, wxDefaultValidator, "button");
+        button->SetDefault();
         m_sizer_buttons->Add(button, 0, 0, 0);
         m_sizer_buttons->Add(m_buttons_gap, 0, 0, 0);
     }
@@ -60,6 +62,24 @@ void DialogWithButtons::Layout_Finish(int border)
         auto *button = new wxButton(this, wxID_CANCEL, "Cancel", wxDefaultPosition,
                                     wxSize(m_button_width, m_button_height), 0, wxDefaultValidator, "button");
         m_sizer_buttons->Add(button, 0, 0, 0);
+        SetEscapeId(wxID_CANCEL);
+    }
+    if (m_buttons & wxHELP)
+    {
+        // GTK has no help button in the title bar: the dialog brings its own, and F1.
+        auto *button = new wxButton(this, wxID_HELP, "?", wxDefaultPosition, wxSize(m_button_height, m_button_height),
+                                    0, wxDefaultValidator, "button");
+        m_sizer_buttons->Add(m_button_height, 0, 0, 0);
+        m_sizer_buttons->Add(button, 0, 0, 0);
+        const auto help = [this](wxCommandEvent &) {
+            wxHelpEvent event(wxEVT_HELP, GetId(), wxDefaultPosition, wxHelpEvent::Origin_Keyboard);
+            event.SetEventObject(this);
+            ProcessWindowEvent(event);
+        };
+        Bind(wxEVT_BUTTON, help, wxID_HELP);
+        Bind(wxEVT_MENU, help, wxID_HELP);
+        wxAcceleratorEntry f1(wxACCEL_NORMAL, WXK_F1, wxID_HELP);
+        SetAcceleratorTable(wxAcceleratorTable(1, &f1));
     }
     m_sizer_top->Add(m_sizer_content, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, border);
     m_sizer_top->Add(m_sizer_buttons, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 13);

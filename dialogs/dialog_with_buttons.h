@@ -12,12 +12,14 @@ class wxTextCtrl;
 // paired with a text label in box sizers, an "Ok"/"Cancel" row sits under the
 // content, entry fields are tinted by whether they hold a usable value, and the
 // readers turn a field's text into a number (the parsing itself is in the core).
-// It handles no events itself: the buttons end the modal loop through the
+// "Ok" is the default button, so Return in a field applies the dialog, and
+// Escape cancels. With wxHELP among the buttons, a "?" button and F1 send the
+// dialog a help event. Otherwise the buttons end the modal loop through the
 // toolkit's standard handling unless a subclass intercepts them.
 class DialogWithButtons : public wxDialog
 {
 public:
-    // `buttons` takes the message-box flags wxOK and wxCANCEL.
+    // `buttons` takes the message-box flags wxOK, wxCANCEL and wxHELP.
     DialogWithButtons(wxWindow *parent, const wxString &title, int orientation, const wxString &name,
                       long buttons = wxOK | wxCANCEL, long style = wxDEFAULT_DIALOG_STYLE);
     ~DialogWithButtons() override;

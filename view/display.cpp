@@ -9,6 +9,7 @@
 
 #include "app/status_bar.h"
 #include "base/fatal.h"
+#include "base/message.h"
 #include "sound/project.h"
 #include "view/display_status.h"
 
@@ -59,7 +60,16 @@ void Display::Config_Load()
     wxConfigBase *config = wxConfigBase::Get();
     if (!config)
         return;
-    m_wave_view_mode = static_cast<WaveViewMode>(config->ReadLong("/Display/wave_view", WAVE_VIEW_MODE__MIPMAP));
+    const long mode = config->ReadLong("/Display/wave_view", WAVE_VIEW_MODE__MIPMAP);
+    if (mode < WAVE_VIEW_MODE__SIMPLE || mode > WAVE_VIEW_MODE__FULL)
+    {
+        // A stored value must never keep the program from starting.
+        Message_Warning("Display::Config_Load () :  stored wave view mode %ld is unknown; using %d", mode,
+                        WAVE_VIEW_MODE__MIPMAP);
+        m_wave_view_mode = WAVE_VIEW_MODE__MIPMAP;
+        return;
+    }
+    m_wave_view_mode = static_cast<WaveViewMode>(mode);
 }
 
 void Display::Config_Save()

@@ -73,12 +73,16 @@ void DisplayGeometry::Zoom_Fit(int32_t client_width, int64_t moment_longest, boo
     m_virtual_width = width;
     if (!has_waves || moment_longest <= 0)
         return;
+    // A short wave fills the window even finer than zooming in may go.
     const uint64_t time_per_pixel = static_cast<uint64_t>(moment_longest / width);
-    m_time_per_pixel = std::clamp(time_per_pixel, DISPLAY_TIME_PER_PIXEL_MIN, DISPLAY_TIME_PER_PIXEL_MAX);
+    m_time_per_pixel = std::clamp(time_per_pixel, uint64_t(1), DISPLAY_TIME_PER_PIXEL_MAX);
 }
 
 void DisplayGeometry::Zoom_Scale(bool in, double factor)
 {
+    // Zooming in never coarsens a fit that is already finer than the limit.
+    if (in && m_time_per_pixel <= DISPLAY_TIME_PER_PIXEL_MIN)
+        return;
     const double scaled =
         in ? static_cast<double>(m_time_per_pixel) / factor : static_cast<double>(m_time_per_pixel) * factor;
     // Compared as doubles first: the conversion of an out-of-range double is undefined.

@@ -46,11 +46,12 @@ public:
     // the new drawing area. Without waves nothing changes.
     void Layout_Compute(int64_t moment_longest, uint32_t waves_num);
     // Scales the longest wave to `client_width` (at least DISPLAY_VIRTUAL_WIDTH_MIN).
-    // Nothing to fit (no waves, or all of them empty) keeps the scale; a fit
-    // finer than DISPLAY_TIME_PER_PIXEL_MIN stops at it.
+    // Nothing to fit (no waves, or all of them empty) keeps the scale; a fit may be
+    // finer than DISPLAY_TIME_PER_PIXEL_MIN, never below one moment per column.
     void Zoom_Fit(int32_t client_width, int64_t moment_longest, bool has_waves);
     // The new scale only: divided (in) or multiplied by `factor`, truncated,
-    // kept within DISPLAY_TIME_PER_PIXEL_MIN … DISPLAY_TIME_PER_PIXEL_MAX.
+    // kept within DISPLAY_TIME_PER_PIXEL_MIN … DISPLAY_TIME_PER_PIXEL_MAX; a scale
+    // already finer than the minimum stays when zooming in.
     void Zoom_Scale(bool in, double factor);
     // A zoom without the window: the new scale, the new layout, and the cursor
     // back on the moment it stood on.
