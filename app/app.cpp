@@ -10,6 +10,7 @@
 #include "app/string_wx.h"
 #include "base/debug_check.h"
 #include "base/fatal.h"
+#include "base/process.h"
 
 void FatalBox_Show(const std::string &text)
 {
@@ -30,6 +31,7 @@ void Toolkit_HooksInstall()
 
 bool App::OnInit()
 {
+    Process_Signals_Setup();
     SetVendorName("wxWidgets");
     SetAppName("Kelvoran");
     // The configuration lives where the desktop keeps it: $XDG_CONFIG_HOME/Kelvoran.conf.
