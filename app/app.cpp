@@ -14,6 +14,7 @@
 #include "base/debug_check.h"
 #include "base/fatal.h"
 #include "base/message.h"
+#include "base/process.h"
 
 void FatalBox_Show(const std::string &text)
 {
@@ -39,6 +40,7 @@ void Toolkit_HooksInstall()
 
 bool App::OnInit()
 {
+    Process_Signals_Setup();
     SetVendorName("wxWidgets");
     SetAppName("Kelvoran");
     // The configuration lives where the desktop keeps it: $XDG_CONFIG_HOME/Kelvoran.conf.

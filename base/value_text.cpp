@@ -7,6 +7,11 @@ static_assert(sizeof(unsigned int) == sizeof(uint32_t), "the field reader extrac
 
 bool Text_ToUInt(const std::string &text, uint32_t &val)
 {
+    // The stream would take a sign, and negate modulo 2^32: "-1" would read as
+    // 4294967295. A count or a rate has no sign.
+    const size_t first = text.find_first_not_of(" \t\n\v\f\r");
+    if (first != std::string::npos && (text[first] == '-' || text[first] == '+'))
+        return false;
     std::istringstream stream(text);
     stream.imbue(std::locale::classic());
     // The stream writes 0 or the maximum into its target on failure; ours must stay.

@@ -8,10 +8,9 @@
 // `val` on a refusal differs per reader and is part of what the fields show.
 
 // Formatted extraction of an unsigned int in the "C" locale: leading blanks are
-// skipped, an optional sign and digits are read (a minus negates modulo 2^32) and
-// whatever follows is ignored. No digits or a value past 2^32 - 1 leaves `val`
-// unchanged and gives false; otherwise the number goes to `val` and the result is
-// whether it is non-zero.
+// skipped, decimal digits are read and whatever follows is ignored. A sign, no
+// digits or a value past 2^32 - 1 leaves `val` unchanged and gives false;
+// otherwise the number goes to `val` and the result is whether it is non-zero.
 bool Text_ToUInt(const std::string &text, uint32_t &val);
 
 // Formatted extraction of a double in the "C" locale (leading blanks skipped, the

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/process.h"
 #include "data/wave.h"
 #include "sound/level_report.h"
 #include "sound/project.h"
@@ -68,6 +69,7 @@ bool Cycle_Parse(const char *text, uint32_t &value)
 
 int main(int argc, char **argv)
 {
+    Process_Signals_Setup();
     std::string input;
     std::string output;
     std::vector<std::string> operation;

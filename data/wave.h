@@ -99,6 +99,10 @@ public:
     uint64_t m_samples_num_processing = 0;
     bool m_is_level_cut = false;
     int64_t m_segment_duration = 0;
+    // Set when the wave never received the samples it stands for: its array was
+    // refused or the load of its file ended early. Samples it gets later (an
+    // insertion) are not the file's, so a file holding it is never saved.
+    bool m_is_unloaded = false;
 
     bool m_is_mipmap_level_allocated[WAVE_MIPMAP_LEVELS_NUM] = {};
     bool m_is_mipmap_level_filled[WAVE_MIPMAP_LEVELS_NUM] = {};
@@ -121,10 +125,12 @@ public:
     // top bit is set. An empty wave stays empty and its rate still doubles.
     void Process_Samples_Double();
     // Every `cycle_size_in` samples become `cycle_size_out`: linear interpolation up,
-    // area averaging down. Equal or zero sizes are refused with an error. The rate is
-    // rescaled by the same ratio when `change_samplerate`. An empty wave stays empty.
+    // area averaging down. Equal or zero sizes are refused with an error, an output
+    // size more than 65536 times the input one (the interpolation step would be 0)
+    // with a warning. The rate is rescaled by the same ratio when
+    // `change_samplerate`. An empty wave stays empty.
     void Process_Resample(uint32_t cycle_size_out, uint32_t cycle_size_in, bool change_samplerate);
-    // Requires cycle_size_out > cycle_size_in > 0.
+    // Requires 65536 × cycle_size_in >= cycle_size_out > cycle_size_in > 0.
     void Process_Resample_Up(uint32_t cycle_size_out, uint32_t cycle_size_in, bool change_samplerate);
     // Requires 0 < cycle_size_out < cycle_size_in. Input samples that no output reads
     // are counted in a warning; when no output sample results the wave becomes empty.

@@ -67,6 +67,12 @@ void Wave::Process_Resample(uint32_t cycle_size_out, uint32_t cycle_size_in, boo
         Message_Error("Wave::Process_Resample () :  output cycle size is zero; exiting");
     else if (!cycle_size_in)
         Message_Error("Wave::Process_Resample () :  input cycle size is zero; exiting");
+    else if (uint64_t(cycle_size_out) > uint64_t(cycle_size_in) << POSITION__SHIFT)
+        // The upsampler's step, in / out in 16.16 fixed point, would round to 0: every
+        // output of a cycle would copy its first sample and half the wave be dropped.
+        Message_Warning("Wave::Process_Resample () :  output cycle size is more than %" PRIu64
+                        " times the input one; exiting",
+                        POSITION__ONE);
     else
     {
         if (cycle_size_out > cycle_size_in)
@@ -91,6 +97,7 @@ void Wave::Process_Resample_Up(uint32_t cycle_size_out, uint32_t cycle_size_in, 
     // Rounded down and accumulated: a long cycle can end one input pair short, and
     // the next cycle then starts one sample earlier than the exact ratio.
     const uint64_t step = (uint64_t(cycle_size_in) << POSITION__SHIFT) / cycle_size_out;
+    ASSERT_FATAL(step);
     const int32_t *in = m_data.get();
     int32_t *out = m_data_processing.get();
     uint64_t pos_input = 0;

@@ -7,6 +7,7 @@
 #include <wx/log.h>
 #include <wx/module.h>
 #include <wx/sound.h>
+#include <wx/utils.h>
 
 namespace {
 
@@ -39,18 +40,24 @@ bool AlertSound_IsLoaded()
     return g_alert_sound != nullptr;
 }
 
-void AlertSound_Play()
+AlertSoundWay AlertSound_Play()
 {
     if (g_alert_sound_hook)
     {
         g_alert_sound_hook();
-        return;
+        return AlertSoundWay::Hook;
     }
-    if (g_alert_sound)
+    if (!g_alert_sound)
     {
-        wxLogNull no_log;
-        g_alert_sound->Play(wxSOUND_ASYNC);
+        wxBell();
+        return AlertSoundWay::Bell;
     }
+    wxLogNull no_log;
+    if (g_alert_sound->Play(wxSOUND_ASYNC))
+        return AlertSoundWay::Sound;
+    // A sound that cannot be played (no sound device) is as good as none.
+    wxBell();
+    return AlertSoundWay::Bell;
 }
 
 AlertSoundHook AlertSound_HookSet(AlertSoundHook hook)

@@ -5,9 +5,10 @@
 #include <wx/string.h>
 
 // The short alert the dialogs play when a button cannot work with the values at
-// hand. One process-wide sound, loaded at start-up from a file looked up by its
-// bare name in the working directory; when the file is not there the alert is
-// silent and nothing is reported. No other sound stands in for it.
+// hand, or "Ok" is refused. One process-wide sound, loaded at start-up from a file
+// looked up by its bare name in the working directory; when the file is not there
+// (it belongs to another platform) nothing is reported and the toolkit's bell
+// rings in its place.
 
 constexpr const char *ALERT_SOUND__FILE_NAME = "Windows XP Ding.wav";
 
@@ -17,8 +18,17 @@ bool AlertSound_Load(const wxString &file_name);
 void AlertSound_Free();
 bool AlertSound_IsLoaded();
 
-// Plays asynchronously, or calls the installed hook instead.
-void AlertSound_Play();
+// How an alert was given.
+enum class AlertSoundWay
+{
+    Hook,  // the installed hook was called instead
+    Sound, // the loaded sound plays
+    Bell,  // no sound is loaded: the toolkit's bell
+};
+
+// Plays the sound asynchronously, or rings the bell without one; calls the
+// installed hook instead of either.
+AlertSoundWay AlertSound_Play();
 
 // Tests count the alerts through this; an empty function restores playing.
 using AlertSoundHook = std::function<void()>;

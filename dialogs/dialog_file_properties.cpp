@@ -4,7 +4,9 @@
 #include <wx/combobox.h>
 
 #include "base/message.h"
+#include "dialogs/alert_sound.h"
 #include "dialogs/ctrl_fit.h"
+#include "dialogs/field_hint.h"
 #include "sound/file.h"
 #include "sound/file_info_text.h"
 
@@ -14,6 +16,9 @@ namespace {
 const char *const SAMPLE_RATES__STANDARD[] = {"8000", "11025", "16000", "22050", "44100", "48000", "96000"};
 
 const wxSize CONTROL_SIZE(100, 16);
+
+// What the rate field takes, as its tooltip says it: the catalogue's rates.
+constexpr const char *HINT__SAMPLE_RATE = "a whole number from 1 to 2147483647 (hexadecimal after \"0x\")";
 
 } // namespace
 
@@ -155,6 +160,7 @@ void DialogFileProperties::SampleRate_Validate()
     const bool rate_ok =
         SampleRateText_IsUsable(m_format, m_subformat, m_combo_sample_rate->GetValue().utf8_string(), rate);
     Ctrl_MarkValid(m_combo_sample_rate, rate_ok);
+    Ctrl_InvalidHint_Set(m_combo_sample_rate, rate_ok, HINT__SAMPLE_RATE);
     Ctrl_MarkValid(m_choice_bits_per_sample, true);
     m_is_valid = rate_ok;
 }
@@ -201,7 +207,10 @@ void DialogFileProperties::OnChoice(wxCommandEvent &event)
 void DialogFileProperties::OnOk(wxCommandEvent &event)
 {
     if (!m_is_valid)
+    {
+        AlertSound_Play();
         return;
+    }
     m_file.m_info.format = m_format;
     m_file.m_info.subformat = m_subformat;
     m_file.BitsPerSample_Set(uint16_t(m_bits_per_sample));

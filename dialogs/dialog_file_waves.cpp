@@ -157,6 +157,10 @@ void DialogFileAddRemoveWaves::OnOk(wxCommandEvent &event)
 {
     FileWaves_RemoveAll();
     FileWaves_AddFromList();
+    // The record follows the new waves, or a save would cut the longer ones and
+    // write the old rate. An emptied file keeps its record: it cannot be saved.
+    if (m_file.m_containing_waves_num > 0)
+        m_file.Info_UpdateFromWaves();
     event.Skip();
 }
 

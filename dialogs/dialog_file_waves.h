@@ -12,8 +12,9 @@ class Project;
 // file's channels). Left, every wave of the project; right, the file's waves as
 // they will be. "--->" (or Insert on the left list) copies the selected waves
 // into the right list, "Delete" (or Delete on the right list) removes entries.
-// On "Ok" the file's wave list is replaced; the waves stay the project's. It
-// builds itself, runs modally and applies inside the constructor.
+// On "Ok" the file's wave list is replaced and its samples number and rate are
+// taken from its new waves; the waves stay the project's. It builds itself, runs
+// modally and applies inside the constructor.
 class DialogFileAddRemoveWaves : public DialogWithButtons
 {
 public:

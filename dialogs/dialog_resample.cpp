@@ -11,6 +11,7 @@
 #include "app/help.h"
 #include "data/relation_search.h"
 #include "dialogs/alert_sound.h"
+#include "dialogs/field_hint.h"
 
 namespace {
 
@@ -44,6 +45,18 @@ void Config_ReadUInt(wxConfigBase *config, const wxString &key, uint32_t &value)
     long read = 0;
     config->Read(key, &read, long(value));
     value = static_cast<uint32_t>(read);
+}
+
+// What the decimal fields take, as their tooltips say it.
+constexpr const char *HINT__RELATION = "a decimal number other than 0, such as 1.5, with nothing after it";
+constexpr const char *HINT__TOLERANCE = "a decimal number, such as 0.1, with nothing after it";
+
+// Both rates as their fields hold them now: a field emptied or made invalid must
+// not lend the buttons the last value it held.
+bool Rates_Read(DialogResample &dialog, uint32_t &rate_out, uint32_t &rate_in)
+{
+    return dialog.GetValue_UInt(dialog.m_text_rate_out, &rate_out) &&
+           dialog.GetValue_UInt(dialog.m_text_rate_in, &rate_in);
 }
 
 } // namespace
@@ -243,15 +256,21 @@ void DialogResample::Values_ToControls()
 
 void DialogResample::Values_FromControls()
 {
+    const auto mark = [this](wxTextCtrl *ctrl, bool valid, const char *why) {
+        Ctrl_MarkValid(ctrl, valid);
+        Ctrl_InvalidHint_Set(ctrl, valid, why);
+        return valid;
+    };
     m_is_valid = true;
-    Ctrl_MarkValid(m_text_rate_out, GetValue_UInt(m_text_rate_out, &m_rate_out_edit));
-    Ctrl_MarkValid(m_text_rate_in, GetValue_UInt(m_text_rate_in, &m_rate_in_edit));
-    Ctrl_MarkValid(m_text_relation, GetValue_Double(m_text_relation, &m_relation_edit, false));
-    Ctrl_MarkValid(m_text_tolerance, GetValue_Double(m_text_tolerance, &m_tolerance_edit, true));
-    const bool out_valid = GetValue_UInt(m_text_cycle_samples_out, &m_cycle_samples_out_edit);
-    Ctrl_MarkValid(m_text_cycle_samples_out, out_valid);
-    const bool in_valid = GetValue_UInt(m_text_cycle_samples_in, &m_cycle_samples_in_edit);
-    Ctrl_MarkValid(m_text_cycle_samples_in, in_valid);
+    mark(m_text_rate_out, GetValue_UInt(m_text_rate_out, &m_rate_out_edit), FIELD_HINT__WHOLE_NUMBER);
+    mark(m_text_rate_in, GetValue_UInt(m_text_rate_in, &m_rate_in_edit), FIELD_HINT__WHOLE_NUMBER);
+    mark(m_text_relation, GetValue_Double(m_text_relation, &m_relation_edit, false), HINT__RELATION);
+    mark(m_text_tolerance, GetValue_Double(m_text_tolerance, &m_tolerance_edit, true), HINT__TOLERANCE);
+    const bool out_valid = mark(m_text_cycle_samples_out,
+                                GetValue_UInt(m_text_cycle_samples_out, &m_cycle_samples_out_edit),
+                                FIELD_HINT__WHOLE_NUMBER);
+    const bool in_valid = mark(m_text_cycle_samples_in, GetValue_UInt(m_text_cycle_samples_in, &m_cycle_samples_in_edit),
+                               FIELD_HINT__WHOLE_NUMBER);
     if (!out_valid || !in_valid)
         m_is_valid = false;
 }
@@ -275,7 +294,10 @@ bool DialogResample::Relation_Approximate(bool more_exact)
 void DialogResample::OnOk(wxCommandEvent &event)
 {
     if (!m_is_valid)
+    {
+        AlertSound_Play();
         return;
+    }
     m_rate_out = m_rate_out_edit;
     m_rate_in = m_rate_in_edit;
     m_relation = m_relation_edit;
@@ -290,26 +312,30 @@ void DialogResample::OnOk(wxCommandEvent &event)
 
 void DialogResample::OnRelationFromRates(wxCommandEvent &)
 {
-    if (m_rate_out_edit == 0 || m_rate_in_edit == 0)
+    uint32_t rate_out = 0;
+    uint32_t rate_in = 0;
+    if (!Rates_Read(*this, rate_out, rate_in))
     {
         AlertSound_Play();
         return;
     }
-    m_relation_edit = double(m_rate_out_edit) / double(m_rate_in_edit);
+    m_relation_edit = double(rate_out) / double(rate_in);
     Values_ToControls();
     Values_FromControls();
 }
 
 void DialogResample::OnSimplify(wxCommandEvent &)
 {
-    if (m_rate_out_edit == 0 || m_rate_in_edit == 0)
+    uint32_t rate_out = 0;
+    uint32_t rate_in = 0;
+    if (!Rates_Read(*this, rate_out, rate_in))
     {
         AlertSound_Play();
         return;
     }
-    const uint32_t divisor = Rates_GreatestCommonDivisor(m_rate_out_edit, m_rate_in_edit);
-    m_cycle_samples_out_edit = m_rate_out_edit / divisor;
-    m_cycle_samples_in_edit = m_rate_in_edit / divisor;
+    const uint32_t divisor = Rates_GreatestCommonDivisor(rate_out, rate_in);
+    m_cycle_samples_out_edit = rate_out / divisor;
+    m_cycle_samples_in_edit = rate_in / divisor;
     Values_ToControls();
     Values_FromControls();
 }

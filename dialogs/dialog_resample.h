@@ -30,8 +30,9 @@ constexpr const char *DIALOG_RESAMPLE__CONFIG_PATH = "/Dialogs/Resample";
 //
 // It keeps two copies of the values: the accepted ones (persisted, read by the
 // Process menu after wxID_OK) and the edited ones the controls work on while the
-// dialog is open; "Ok" copies the edited into the accepted. "Ok" is refused while
-// either cycle size is unusable. The Process menu owns one instance for the run.
+// dialog is open; "Ok" copies the edited into the accepted. "Ok" is refused, with
+// the alert, while either cycle size is unusable. An unusable field is tinted and
+// its tooltip says what it takes. The Process menu owns one instance for the run.
 class DialogResample : public DialogWithButtons
 {
 public:

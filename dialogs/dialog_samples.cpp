@@ -7,7 +7,31 @@
 #include <wx/valtext.h>
 
 #include "data/samples_fields.h"
+#include "dialogs/alert_sound.h"
 #include "dialogs/ctrl_fit.h"
+#include "dialogs/field_hint.h"
+
+namespace {
+
+// What each field takes, as its tooltip says it: "-1" only where the selected
+// waves share one length, and the offset no further than that length.
+wxString Hint_Offset(bool is_insert, bool is_samples_num_known, uint64_t samples_num_total)
+{
+    if (!is_samples_num_known)
+        return "a whole number of 0 or more, in digits only";
+    if (is_insert)
+        return wxString::Format("-1 for the end, or a whole number from 0 to %" PRIu64, samples_num_total);
+    return wxString::Format("a whole number from 0 to %" PRIu64, samples_num_total);
+}
+
+wxString Hint_Count(bool is_insert, bool is_samples_num_known)
+{
+    if (!is_insert && is_samples_num_known)
+        return "-1 for all that remain, or a whole number, in digits only";
+    return "a whole number, in digits only";
+}
+
+} // namespace
 
 wxBEGIN_EVENT_TABLE(DialogSamples, DialogWithButtons)
     EVT_BUTTON(wxID_OK, DialogSamples::OnOk)
@@ -71,7 +95,10 @@ void DialogSamples::Values_FromControls()
                            m_text_offset->GetValue().utf8_string(), m_text_count->GetValue().utf8_string(), m_offset,
                            m_count);
     Ctrl_MarkValid(m_text_offset, fields.offset_ok);
+    Ctrl_InvalidHint_Set(m_text_offset, fields.offset_ok,
+                         Hint_Offset(m_is_insert, m_is_samples_num_known, m_samples_num_total));
     Ctrl_MarkValid(m_text_count, fields.count_ok);
+    Ctrl_InvalidHint_Set(m_text_count, fields.count_ok, Hint_Count(m_is_insert, m_is_samples_num_known));
     m_update_file_info = m_check_update_file_info->GetValue();
     m_is_valid = fields.valid;
 }
@@ -89,6 +116,9 @@ void DialogSamples::OnOk(wxCommandEvent &event)
     // Read once more: the check box may have changed after the last text edit.
     Values_FromControls();
     if (!m_is_valid)
+    {
+        AlertSound_Play();
         return;
+    }
     event.Skip();
 }

@@ -35,9 +35,9 @@ int Digit_Value(char c)
     return 99;
 }
 
-// The reading the field promises: blanks, a sign, a number in base 16 ("0x"),
-// 8 (a leading 0) or 10 filling the rest of the text, at most 2^32 - 1, and no
-// value but 0 after a minus.
+// The reading the field promises: blanks, a sign, a number in base 16 ("0x") or
+// 10 (leading zeros included) filling the rest of the text, at most 2^32 - 1, and
+// no value but 0 after a minus.
 bool Text_ReadReference(const std::string &text, uint32_t &val)
 {
     size_t ix = 0;
@@ -52,10 +52,6 @@ bool Text_ReadReference(const std::string &text, uint32_t &val)
     {
         base = 16;
         ix += 2;
-    }
-    else if (ix < text.size() && text[ix] == '0')
-    {
-        base = 8;
     }
     if (ix == text.size())
         return false;

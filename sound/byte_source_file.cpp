@@ -6,21 +6,33 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 
-std::unique_ptr<ByteSourceFile> ByteSourceFile::Open(const std::string &path)
+std::unique_ptr<ByteSourceFile> ByteSourceFile::Open(const std::string &path, std::string *reason)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const auto refuse = [reason](int fd, int error, const char *text) -> std::unique_ptr<ByteSourceFile> {
+        if (fd >= 0)
+            close(fd);
+        if (reason)
+            *reason = text;
+        errno = error;
+        return nullptr;
+    };
+    // Without O_NONBLOCK the open of a FIFO would wait here for a writer, for ever.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return nullptr;
+        return refuse(fd, errno, std::strerror(errno));
     struct stat status;
-    const bool stated = fstat(fd, &status) == 0;
-    if (!stated || S_ISDIR(status.st_mode))
-    {
-        const int saved = stated ? EISDIR : errno;
-        close(fd);
-        errno = saved;
-        return nullptr;
-    }
+    if (fstat(fd, &status) != 0)
+        return refuse(fd, errno, std::strerror(errno));
+    if (S_ISDIR(status.st_mode))
+        return refuse(fd, EISDIR, std::strerror(EISDIR));
+    if (!S_ISREG(status.st_mode))
+        return refuse(fd, EINVAL, BYTE_SOURCE_FILE__NOT_REGULAR);
+    // Back to blocking reads: a regular file ignores the flag, but nothing here relies on that.
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     // Sound files are read front to back.
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     return std::unique_ptr<ByteSourceFile>(new ByteSourceFile(fd, static_cast<uint64_t>(status.st_size)));

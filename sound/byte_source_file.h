@@ -5,12 +5,18 @@
 
 #include "sound/byte_source.h"
 
-// A file on disk opened read-only through POSIX calls.
+// The reason given for a path that names no regular file (a FIFO, a device, a socket).
+constexpr const char *BYTE_SOURCE_FILE__NOT_REGULAR = "Not a regular file";
+
+// A regular file on disk opened read-only through POSIX calls.
 class ByteSourceFile final : public ByteSource
 {
 public:
-    // Null when the file cannot be opened (errno tells why).
-    static std::unique_ptr<ByteSourceFile> Open(const std::string &path);
+    // Null when the file cannot be opened or is no regular file (a directory, a
+    // FIFO, a device); `reason`, when given, then receives why, as the system
+    // words it ("Permission denied"). A FIFO is refused without waiting for a
+    // writer.
+    static std::unique_ptr<ByteSourceFile> Open(const std::string &path, std::string *reason = nullptr);
     ~ByteSourceFile() override;
     ByteSourceFile(const ByteSourceFile &) = delete;
     ByteSourceFile &operator=(const ByteSourceFile &) = delete;

@@ -47,11 +47,11 @@ void File::Source_SetMemory(const void *data, size_t size)
     m_is_in_memory = true;
 }
 
-std::unique_ptr<ByteSource> File::Source_Open() const
+std::unique_ptr<ByteSource> File::Source_Open(std::string *reason) const
 {
     if (m_is_in_memory)
         return std::make_unique<ByteSourceMemory>(m_memory_data, m_memory_size);
-    return ByteSourceFile::Open(m_file_name);
+    return ByteSourceFile::Open(m_file_name, reason);
 }
 
 // --- Format catalogue ---

@@ -64,8 +64,9 @@ public:
     // From now on Format_Detect, Raw_Setup and Waves_Load read these bytes, which
     // must outlive the file, instead of the file at m_file_name.
     void Source_SetMemory(const void *data, size_t size);
-    // The file's bytes, read-only; null when they cannot be had.
-    std::unique_ptr<ByteSource> Source_Open() const;
+    // The file's bytes, read-only; null when they cannot be had, and then
+    // `reason` (when given) says why, as the system words it.
+    std::unique_ptr<ByteSource> Source_Open(std::string *reason = nullptr) const;
 
     // --- Format catalogue of the properties dialog (indices from 1 unless said) ---
     // 1 "RAW", 2 "RIFF"; false for any other index.
@@ -108,6 +109,12 @@ public:
     bool Waves_Load(Wave *const *waves, int32_t waves_num);
     // Writes the file at m_file_name in its own format. An existing file there is
     // replaced only when everything was written; on failure it stays untouched.
+    // A file is written only when it holds waves and every one of them holds the
+    // samples it was loaded with (none m_is_unloaded). A symbolic link is saved
+    // through: the file it finally points to is replaced, the link stays. An
+    // existing file the user may not write, or one that is no regular file, is
+    // refused; a replaced file keeps its mode and, where the user may set them,
+    // its owner and group.
     bool Save();
 
     bool Wave_Add(int32_t offset, Wave *wave);
@@ -136,6 +143,9 @@ public:
 
 private:
     const char *Path_Get() const { return m_file_name.c_str(); }
+    // False, with the error naming what is missing, unless the file holds waves
+    // and each holds the samples it was loaded with.
+    bool Waves_AreSaveable() const;
     bool Waves_Convert(ByteSource &file, uint64_t start, uint64_t frames, Wave *const *waves, int32_t waves_num,
                        uint64_t &frames_done);
 

@@ -12,9 +12,17 @@ bool Text_ToUInt32_AutoBase(const std::string &text, uint32_t &val)
     if (text.empty())
         return false;
     const char *begin = text.c_str();
+    // Decimal, whatever zeros lead ("044100" is 44100 Hz, not octal); only an
+    // explicit "0x" after the blanks and the sign makes it hexadecimal.
+    const char *digits = begin;
+    while (std::isspace(static_cast<unsigned char>(*digits)))
+        ++digits;
+    if (*digits == '+' || *digits == '-')
+        ++digits;
+    const int base = digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X') ? 16 : 10;
     char *end = nullptr;
     errno = 0;
-    const unsigned long value = std::strtoul(begin, &end, 0);
+    const unsigned long value = std::strtoul(begin, &end, base);
     // An embedded zero byte ends the conversion early: not the whole text.
     if (errno == ERANGE || end == begin || end != begin + text.size())
         return false;

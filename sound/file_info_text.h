@@ -6,9 +6,9 @@
 // The texts of the file properties dialog's fields, read and checked without a
 // window.
 
-// The number in a field of the properties dialog: an unsigned number with
-// automatic base (leading blanks and a sign allowed; "0x" hexadecimal, a leading 0
-// octal), as strtoul with base 0 reads it. True only when the text is not empty,
+// The number in a field of the properties dialog: an unsigned number, decimal or,
+// after "0x", hexadecimal (leading blanks and a sign allowed; leading zeros are
+// decimal, never octal). True only when the text is not empty,
 // all of it is the number and the number fits in 32 bits; `val` is unchanged
 // otherwise. A minus sign never gives a value that fits, except for zero.
 bool Text_ToUInt32_AutoBase(const std::string &text, uint32_t &val);

@@ -139,10 +139,12 @@ bool File::Waves_Load(Wave *const *waves, int32_t waves_num)
         static_cast<int64_t>(waves_num) * m_bytes_per_sample > m_sample_size)
         return false;
 
-    const std::unique_ptr<ByteSource> file = Source_Open();
+    std::string reason;
+    const std::unique_ptr<ByteSource> file = Source_Open(&reason);
     if (!file)
     {
         Message_Error("File::Waves_Load () :  can't open file :  \"%s\"", Path_Get());
+        Message_Error("File::Waves_Load () :  %s :  \"%s\"", reason.c_str(), Path_Get());
         Waves_ZeroFrom(waves, waves_num, 0);
         return false;
     }

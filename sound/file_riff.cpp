@@ -41,10 +41,12 @@ constexpr uint8_t SUBFORMAT_GUID__PCM[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00,
 
 bool File::Format_Detect()
 {
-    const std::unique_ptr<ByteSource> file = Source_Open();
+    std::string reason;
+    const std::unique_ptr<ByteSource> file = Source_Open(&reason);
     if (!file)
     {
         Message_Error("can't open file :  \"%s\"", Path_Get());
+        Message_Error("%s :  \"%s\"", reason.c_str(), Path_Get());
         return false;
     }
     if (!Fourcc_Read(*file))

@@ -73,9 +73,33 @@ uint64_t Wave_GetSamplesHeld(const Wave *wave)
 
 } // namespace
 
+bool File::Waves_AreSaveable() const
+{
+    // Anything less than every wave with its samples would replace the file on
+    // disk by a header over missing data.
+    if (m_containing_waves_num <= 0)
+    {
+        Message_Error("File::Save () :  file has no waves loaded, nothing saved :  \"%s\"", Path_Get());
+        return false;
+    }
+    for (int32_t j = 0; j < m_containing_waves_num; ++j)
+    {
+        const Wave *wave = m_waves[static_cast<size_t>(j)];
+        if (wave->m_is_unloaded || !wave->m_data)
+        {
+            Message_Error("File::Save () :  wave %d has not been loaded, nothing saved :  \"%s\"", wave->m_project_ix,
+                          Path_Get());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool File::Save()
 {
     CHECK_DEBUG(m_save_name_chosen);
+    if (!Waves_AreSaveable())
+        return false;
     CHECK_DEBUG(m_containing_waves_num == m_info.channels_num);
     const int32_t waves_num = m_containing_waves_num;
     const uint64_t samples_num = m_info.samples_num;
@@ -134,6 +158,7 @@ bool File::Save()
     if (!writer.Open(m_file_name))
     {
         Message_Error("File::Save () :  can't open file :  \"%s\"", Path_Get());
+        Message_Error("File::Save () :  %s :  \"%s\"", writer.Error_GetText().c_str(), Path_Get());
         return false;
     }
     writer.Put(header, header_size);
@@ -176,6 +201,7 @@ bool File::Save()
     if (!writer.Commit())
     {
         Message_Error("File::Save () :  can't write file :  \"%s\"", Path_Get());
+        Message_Error("File::Save () :  %s :  \"%s\"", writer.Error_GetText().c_str(), Path_Get());
         return false;
     }
     Message_Notify("file \"%s\" saved", Path_Get());

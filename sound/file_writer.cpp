@@ -1,6 +1,7 @@
 #include "sound/file_writer.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +11,12 @@
 #include <cstring>
 #include <vector>
 
+#include "sound/byte_source_file.h"
+
 namespace {
+
+// The temporary name adds a leading dot and ".XXXXXX".
+constexpr size_t TEMP_NAME__EXTRA = 8;
 
 std::string Path_GetDirectory(const std::string &path)
 {
@@ -22,12 +28,75 @@ std::string Path_GetDirectory(const std::string &path)
     return path.substr(0, slash);
 }
 
-// A replaced file keeps its permissions; a new one gets 0666 less the umask.
-mode_t Mode_ForTarget(const std::string &path)
+std::string Path_GetName(const std::string &path)
 {
-    struct stat status;
-    if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-        return status.st_mode & 07777;
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a save at `path` must replace: `path` itself, or, when it is a
+// symbolic link, the file the chain of links ends at, which need not exist. A
+// relative link is read from the link's own directory. False (errno ELOOP or
+// readlink's) when the chain does not end.
+bool Path_FollowLinks(const std::string &path, std::string &target)
+{
+    std::string current = path;
+    for (int depth = 0; depth <= FILE_WRITER__LINKS_MAX; ++depth)
+    {
+        struct stat status;
+        if (lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+        {
+            target = current;
+            return true;
+        }
+        char link[PATH_MAX];
+        const ssize_t length = readlink(current.c_str(), link, sizeof link);
+        if (length < 0)
+            return false;
+        if (static_cast<size_t>(length) >= sizeof link)
+        {
+            errno = ENAMETOOLONG;
+            return false;
+        }
+        const std::string text(link, static_cast<size_t>(length));
+        current = !text.empty() && text[0] == '/' ? text : Path_GetDirectory(current) + "/" + text;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// The temporary file's pattern for mkostemp: hidden, named after the target, in
+// the target's directory. A name near the directory's name limit is shortened
+// (never inside a UTF-8 character) so the temporary name stays within it.
+std::string Temp_GetPattern(const std::string &target)
+{
+    const std::string directory = Path_GetDirectory(target);
+    const std::string name = Path_GetName(target);
+    long name_max = pathconf(directory.c_str(), _PC_NAME_MAX);
+    if (name_max <= 0)
+        name_max = NAME_MAX;
+    const size_t room = static_cast<size_t>(name_max) > TEMP_NAME__EXTRA ? size_t(name_max) - TEMP_NAME__EXTRA : 0;
+    size_t keep = name.size() < room ? name.size() : room;
+    while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+        --keep;
+    return directory + "/." + name.substr(0, keep) + ".XXXXXX";
+}
+
+// A replaced file keeps its owner and group where the user may give them: the
+// owner only a privileged user may, a group any one the user belongs to. Where
+// neither may be kept the new file is the user's, as any new file would be.
+// True when both were kept.
+bool Owner_Keep(int fd, const struct stat &target)
+{
+    if (target.st_uid == geteuid() && target.st_gid == getegid())
+        return true;
+    if (fchown(fd, target.st_uid, target.st_gid) == 0)
+        return true;
+    return fchown(fd, static_cast<uid_t>(-1), target.st_gid) == 0 && target.st_uid == geteuid();
+}
+
+mode_t Mode_ForNewFile()
+{
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
@@ -42,26 +111,56 @@ FileWriter::~FileWriter()
     Abort();
 }
 
+bool FileWriter::Error_Set(int error)
+{
+    return Error_SetText(std::strerror(error));
+}
+
+bool FileWriter::Error_SetText(const char *text)
+{
+    if (m_error_text.empty())
+        m_error_text = text;
+    m_is_failed = true;
+    return false;
+}
+
 bool FileWriter::Open(const std::string &path)
 {
     Abort();
-    m_path = path;
     m_filled = 0;
     m_is_failed = false;
-    const size_t slash = path.rfind('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = Path_GetDirectory(path) + "/." + name + ".XXXXXX";
-    std::vector<char> pattern(temp.begin(), temp.end());
+    m_error_text.clear();
+    if (!Path_FollowLinks(path, m_path))
+        return Error_Set(errno);
+
+    struct stat target;
+    const bool exists = lstat(m_path.c_str(), &target) == 0;
+    if (exists)
+    {
+        if (S_ISDIR(target.st_mode))
+            return Error_Set(EISDIR);
+        if (!S_ISREG(target.st_mode))
+            return Error_SetText(BYTE_SOURCE_FILE__NOT_REGULAR);
+        if (faccessat(AT_FDCWD, m_path.c_str(), W_OK, AT_EACCESS) != 0)
+            return Error_Set(errno);
+    }
+
+    const std::string pattern_text = Temp_GetPattern(m_path);
+    std::vector<char> pattern(pattern_text.begin(), pattern_text.end());
     pattern.push_back('\0');
     const int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return Error_Set(errno);
     m_fd = fd;
     m_temp_path = pattern.data();
-    if (fchmod(m_fd, Mode_ForTarget(path)) != 0)
+    // The owner first: a change of owner may clear the set-id bits of the mode.
+    if (exists)
+        Owner_Keep(m_fd, target);
+    if (fchmod(m_fd, exists ? target.st_mode & 07777 : Mode_ForNewFile()) != 0)
     {
+        const int error = errno;
         Abort();
-        return false;
+        return Error_Set(error);
     }
     return true;
 }
@@ -73,11 +172,10 @@ bool FileWriter::Bytes_Write(const uint8_t *data, size_t bytes)
         const ssize_t done = write(m_fd, data, bytes);
         if (done < 0 && errno == EINTR)
             continue;
-        if (done <= 0)
-        {
-            m_is_failed = true;
-            break;
-        }
+        if (done < 0)
+            return Error_Set(errno);
+        if (done == 0)
+            return Error_Set(EIO);
         data += done;
         bytes -= static_cast<size_t>(done);
     }
@@ -118,11 +216,14 @@ bool FileWriter::Commit()
     if (m_fd < 0)
         return false;
     bool ok = Flush();
-    ok = ok && fsync(m_fd) == 0;
+    if (ok && fsync(m_fd) != 0)
+        ok = Error_Set(errno);
     const int fd = m_fd;
     m_fd = -1;
-    ok = (close(fd) == 0) && ok;
-    ok = ok && rename(m_temp_path.c_str(), m_path.c_str()) == 0;
+    if (close(fd) != 0 && ok)
+        ok = Error_Set(errno);
+    if (ok && rename(m_temp_path.c_str(), m_path.c_str()) != 0)
+        ok = Error_Set(errno);
     if (!ok)
     {
         m_is_failed = true;

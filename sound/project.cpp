@@ -1,9 +1,11 @@
 #include "sound/project.h"
 
 #include <cctype>
+#include <cinttypes>
 
 #include "base/fatal.h"
 #include "base/message.h"
+#include "base/process.h"
 
 namespace {
 
@@ -58,8 +60,10 @@ bool Project::File_Create(const std::string &path, File *&file)
         created->Raw_Setup(32, 1, 48000);
     else if (!created->Format_Detect())
         return false;
-    file = created.get();
-    File_Insert(std::move(created), m_files_num);
+    File *inserted = created.get();
+    if (!File_Insert(std::move(created), m_files_num))
+        return false;
+    file = inserted;
     return true;
 }
 
@@ -79,12 +83,29 @@ bool Project::File_CreateAndLoadWaves(File *file)
                       PROJECT_WAVES_MAX, file->m_file_name.c_str());
         return false;
     }
+    // The whole file is weighed before any wave is made: a file that cannot be held
+    // whole is refused at once, rather than opened with some waves empty after the
+    // machine has thrashed on the others. A wave past the per-wave limit is
+    // refused by that limit alone and takes no memory.
+    if (file->m_info.samples_num < WAVE_MEMORY_MAX / sizeof(int32_t))
+    {
+        const uint64_t bytes = file->m_info.samples_num * sizeof(int32_t) * count;
+        const uint64_t room = Process_MemoryRoom_Get();
+        if (bytes > room)
+        {
+            Message_Error("Project::File_CreateAndLoadWaves () :  %u waves need %" PRIu64 " bytes of memory, only %" PRIu64
+                          " can be had, in file :  \"%s\"",
+                          count, bytes, room, file->m_file_name.c_str());
+            return false;
+        }
+    }
     for (uint32_t i = 0; i < count; ++i)
     {
         const uint32_t ix = m_waves_num + i;
         m_waves[ix] = std::make_unique<Wave>();
         // A refused allocation leaves an empty wave: the load stores nothing into it.
-        m_waves[ix]->Data_Allocate(file->m_info.samples_num);
+        if (!m_waves[ix]->Data_Allocate(file->m_info.samples_num))
+            m_waves[ix]->m_is_unloaded = true;
         m_waves[ix]->m_project_ix = static_cast<int32_t>(ix);
         m_is_wave_selected[ix] = false;
     }
@@ -98,13 +119,17 @@ bool Project::File_CreateAndLoadWaves(File *file)
         {
             waves[i]->m_data.Free();
             waves[i]->m_samples_num = 0;
+            waves[i]->m_is_unloaded = true;
         }
     m_waves_num += count;
     return true;
 }
 
-void Project::File_Insert(std::unique_ptr<File> file, uint32_t insert_at_ix)
+bool Project::File_Insert(std::unique_ptr<File> file, uint32_t insert_at_ix)
 {
+    // A full table refuses quietly, as File_Create does; the file goes.
+    if (m_files_num >= PROJECT_FILES_MAX)
+        return false;
     ASSERT_FATAL(insert_at_ix < PROJECT_FILES_MAX);
     ASSERT_FATAL(insert_at_ix <= m_files_num);
     for (uint32_t i = m_files_num; i > insert_at_ix; --i)
@@ -115,6 +140,7 @@ void Project::File_Insert(std::unique_ptr<File> file, uint32_t insert_at_ix)
     m_files[insert_at_ix] = std::move(file);
     m_files[insert_at_ix]->m_project_ix = static_cast<int32_t>(insert_at_ix);
     ++m_files_num;
+    return true;
 }
 
 void Project::File_Remove(uint32_t position_at_ix)

@@ -38,10 +38,12 @@ public:
     // when the project is full; false when the file is not a sound file.
     bool File_Create(const std::string &path, File *&file);
     // Creates one wave per channel and loads them. A file refused here (too many
-    // channels or waves) stays without waves. A load that ends early still
-    // leaves its waves in the list, without samples.
+    // channels or waves, or more memory than the process can have for all its
+    // waves together) stays without waves. A load that ends early still leaves its
+    // waves in the list, without samples and marked m_is_unloaded.
     bool File_CreateAndLoadWaves(File *file);
-    void File_Insert(std::unique_ptr<File> file, uint32_t insert_at_ix);
+    // False, silently, when the table is full; the file is then destroyed.
+    bool File_Insert(std::unique_ptr<File> file, uint32_t insert_at_ix);
     // Destroys the file; its waves stay.
     void File_Remove(uint32_t position_at_ix);
     bool FileSave(int32_t file_ix);

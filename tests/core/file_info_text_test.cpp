@@ -21,7 +21,11 @@ TEST(FileInfoText, NumberWithAutomaticBaseUsesTheWholeText)
         {"  22050", true, 22050},      // leading blanks are skipped
         {"+8000", true, 8000},         // a plus sign is allowed
         {"0x10", true, 16},            // hexadecimal
-        {"010", true, 8},              // octal
+        {"0X1f", true, 31},
+        {"010", true, 10},             // leading zeros are decimal, never octal
+        {"044100", true, 44100},
+        {"  +00096000", true, 96000},
+        {"08", true, 8},
         {"0", true, 0},                // converts; whether 0 is a usable rate is the catalogue's matter
         {"-0", true, 0},
         {"4294967295", true, 4294967295u},
@@ -31,7 +35,8 @@ TEST(FileInfoText, NumberWithAutomaticBaseUsesTheWholeText)
         {"22050x", false, 0},
         {"abc", false, 0},
         {"0x", false, 0},
-        {"09", false, 0},              // not an octal digit
+        {"0x1g", false, 0},
+        {"00x10", false, 0},           // "0x" only right after the blanks and the sign
         {"4294967296", false, 0},      // past 32 bits: never wrapped into a small rate
         {"5000000000", false, 0},      // would wrap to 705032704
         {"-1", false, 0},

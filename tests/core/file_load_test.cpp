@@ -232,7 +232,8 @@ TEST(FileLoad, RawFileMissing)
     ASSERT_TRUE(wave.Data_Allocate(file.m_info.samples_num));
     Wave *waves[] = {&wave};
     EXPECT_FALSE(file.Waves_Load(waves, 1));
-    const Entries expected = {{E, "File::Waves_Load () :  can't open file :  \"" + path + "\""}};
+    const Entries expected = {{E, "File::Waves_Load () :  can't open file :  \"" + path + "\""},
+                              {E, "File::Waves_Load () :  No such file or directory :  \"" + path + "\""}};
     EXPECT_EQ(capture.Entries(), expected);
     EXPECT_EQ(file.m_containing_waves_num, 0);
     Wave_ReleaseAll(wave);

@@ -1,11 +1,16 @@
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <random>
 
+#include "base/process.h"
 #include "data/sample.h"
 #include "sound/file.h"
 #include "sound_test_support.h"
@@ -197,8 +202,28 @@ INSTANTIATE_TEST_SUITE_P(Formats, FileRoundTrip, testing::ValuesIn(RoundTrips())
                              return name.str();
                          });
 
+// Saves in a child process, prints its messages as "[level] text" lines to standard
+// error and exits with 0 when the save was refused, 1 when it went through.
+void Save_InChildExpectingRefusal(SaveFixture &save)
+{
+    MessageCapture capture;
+    const bool saved = save.file.Save();
+    for (const auto &entry : capture.Entries())
+        std::fprintf(stderr, "[%d] %s\n", static_cast<int>(entry.level), entry.text.c_str());
+    std::exit(saved ? 1 : 0);
+}
+
+// The two error lines of a refused save: what failed, then why.
+std::string Regex_Refusal(const char *failure, const std::string &reason, const std::string &path)
+{
+    return "\\[2\\] " + Regex_Escape(std::string("File::Save () :  ") + failure + " :  \"" + path + "\"") +
+           "\n\\[2\\] " + Regex_Escape("File::Save () :  " + reason + " :  \"" + path + "\"");
+}
+
 // A write that fails (here: the file-size limit of a child process) reports the
-// error, never "saved", removes the temporary file and leaves the old file as it was.
+// error and its reason, never "saved", removes the temporary file and leaves the
+// old file as it was. The program's own start-up keeps the signal of the limit
+// from ending the process in the middle of the save.
 TEST(FileSaveDeathTest, FailingWriteKeepsOldFile)
 {
     TempDir dir;
@@ -210,33 +235,46 @@ TEST(FileSaveDeathTest, FailingWriteKeepsOldFile)
     const auto save_limited = [&path] {
         SaveFixture save(path, FILE_FORMAT__RIFF, 16, 48000, 200000);
         save.Wave_Append(std::vector<int32_t>(200000, 65536));
-        signal(SIGXFSZ, SIG_IGN);
+        signal(SIGXFSZ, SIG_DFL);
+        Process_Signals_Setup();
         rlimit limit;
         limit.rlim_cur = limit.rlim_max = 100000;
         setrlimit(RLIMIT_FSIZE, &limit);
-        MessageCapture capture;
-        const bool saved = save.file.Save();
-        for (const auto &entry : capture.Entries())
-            std::fprintf(stderr, "[%d] %s\n", static_cast<int>(entry.level), entry.text.c_str());
-        std::exit(saved ? 1 : 0);
+        Save_InChildExpectingRefusal(save);
     };
-    EXPECT_EXIT(save_limited(),
-        testing::ExitedWithCode(0),
-        "\\[2\\] " + Regex_Escape("File::Save () :  can't write file :  \"" + path + "\""));
+    EXPECT_EXIT(save_limited(), testing::ExitedWithCode(0), Regex_Refusal("can't write file", "File too large", path));
 
     EXPECT_EQ(File_ReadBytes(path), old);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"old.wav"});
 }
 
-TEST(FileSave, DirectoryMissingCannotOpen)
+// Replacing goes by rename, which asks only for the directory's permission: a file
+// its user may not write must be refused before, and stay as it was. The child
+// saves as a user without privileges in a directory everyone may write.
+TEST(FileSaveDeathTest, ReadOnlyFileIsRefused)
 {
     TempDir dir;
-    const std::string path = dir.Join("none/x.wav");
-    SaveFixture save(path, FILE_FORMAT__RIFF, 16, 48000, 1);
-    save.Wave_Append({0});
-    MessageCapture capture;
-    EXPECT_FALSE(save.file.Save());
-    EXPECT_EQ(capture.Entries(), (Entries{{E, "File::Save () :  can't open file :  \"" + path + "\""}}));
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
+    const std::string path = dir.Join("locked.raw8");
+    const Bytes old(5, 1);
+    File_WriteBytes(path, old);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+
+    const auto save_unprivileged = [&path] {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            std::exit(3);
+        SaveFixture save(path, FILE_FORMAT__RAW, 8, 48000, 2);
+        save.Wave_Append({Sample_FromU8(7), Sample_FromU8(9)});
+        Save_InChildExpectingRefusal(save);
+    };
+    EXPECT_EXIT(save_unprivileged(), testing::ExitedWithCode(0),
+                Regex_Refusal("can't open file", "Permission denied", path));
+
+    EXPECT_EQ(File_ReadBytes(path), old);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"locked.raw8"});
+    struct stat status;
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0444u);
 }
 
 // Data that does not fit the 32-bit sizes is refused before anything is written.
@@ -307,5 +345,288 @@ TEST(FileSave, ReplacedFileKeepsItsPermissions)
     ASSERT_EQ(stat(path.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
+
+// A file is written only whole: with every one of its waves there, each holding
+// the samples it was loaded with. Otherwise nothing is written and the file on
+// disk stays byte for byte as it was.
+struct RefusedCase
+{
+    const char *name;
+    std::function<void(SaveFixture &)> prepare;
+    std::string error; // before the path
+};
+
+void PrintTo(const RefusedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class FileSaveRefused : public testing::TestWithParam<RefusedCase>
+{
+};
+
+TEST_P(FileSaveRefused, NothingIsWritten)
+{
+    const RefusedCase &c = GetParam();
+    TempDir dir;
+    const std::string path = dir.Join("old.wav");
+    const Bytes old = Wav_Canonical(2, 16, 44100, Bytes(40, 0x42));
+    File_WriteBytes(path, old);
+    SaveFixture save(path, FILE_FORMAT__RIFF, 16, 44100, 10);
+    save.file.m_info.channels_num = 2;
+    c.prepare(save);
+
+    MessageCapture capture;
+    EXPECT_FALSE(save.file.Save());
+    EXPECT_EQ(capture.Entries(), (Entries{{E, c.error + " :  \"" + path + "\""}}));
+    EXPECT_EQ(File_ReadBytes(path), old);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"old.wav"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileStates, FileSaveRefused,
+    testing::Values(
+        // A load that failed or was refused (24 bits, too many channels, a file cut
+        // short) leaves the file without waves while its record still counts them.
+        RefusedCase{"waves_never_attached", [](SaveFixture &) {},
+                    "File::Save () :  file has no waves loaded, nothing saved"},
+        // "Manage wave(s)" emptied: no channel left at all.
+        RefusedCase{"every_wave_removed",
+                    [](SaveFixture &save) {
+                        save.Wave_Append(std::vector<int32_t>(10, 1));
+                        ASSERT_TRUE(save.file.Wave_Remove(0));
+                        EXPECT_EQ(save.file.m_info.channels_num, 0);
+                    },
+                    "File::Save () :  file has no waves loaded, nothing saved"},
+        // A wave whose array was refused is attached but holds nothing.
+        RefusedCase{"wave_without_samples",
+                    [](SaveFixture &save) {
+                        save.Wave_Append(std::vector<int32_t>(10, 1));
+                        save.waves.push_back(std::make_unique<Wave>());
+                        save.waves.back()->m_project_ix = 5;
+                        save.waves.back()->m_is_unloaded = true;
+                        ASSERT_TRUE(save.file.Wave_Add(1, save.waves.back().get()));
+                    },
+                    "File::Save () :  wave 5 has not been loaded, nothing saved"},
+        // Samples given to such a wave later (an insertion) are not the file's.
+        RefusedCase{"unloaded_wave_given_samples",
+                    [](SaveFixture &save) {
+                        save.Wave_Append(std::vector<int32_t>(10, 1)).m_project_ix = 3;
+                        Wave &wave = save.Wave_Append(std::vector<int32_t>(10, 2));
+                        wave.m_project_ix = 4;
+                        wave.m_is_unloaded = true;
+                    },
+                    "File::Save () :  wave 4 has not been loaded, nothing saved"}),
+    [](const testing::TestParamInfo<RefusedCase> &info) { return std::string(info.param.name); });
+
+// Where a save lands on a real file system: through symbolic links to the file
+// they end at, within the name limit, keeping the owner; refused, with the
+// reason on a second line, where the target cannot be replaced.
+struct PathCase
+{
+    const char *name;
+    // Makes what lies at the path and answers the path to save to.
+    std::function<std::string(TempDir &)> prepare;
+    const char *reason; // null: saved
+    // What must hold afterwards, besides the messages.
+    std::function<void(TempDir &, const std::string &path)> check;
+    bool needs_privilege = false; // skipped for a user who may not give files away
+};
+
+void PrintTo(const PathCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class FileSavePath : public testing::TestWithParam<PathCase>
+{
+};
+
+const Bytes SAVED_BYTES = {7, 9};
+const Bytes OLD_BYTES(5, 1);
+
+std::vector<std::string> Names_Sorted(const std::string &directory)
+{
+    std::vector<std::string> names;
+    if (DIR *dir = opendir(directory.c_str()))
+    {
+        while (const dirent *entry = readdir(dir))
+            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+                names.push_back(entry->d_name);
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Link_Read(const std::string &path)
+{
+    char text[4096];
+    const ssize_t length = readlink(path.c_str(), text, sizeof text);
+    return length < 0 ? std::string("(no link)") : std::string(text, size_t(length));
+}
+
+TEST_P(FileSavePath, LandsWhereItMust)
+{
+    const PathCase &c = GetParam();
+    if (c.needs_privilege && geteuid() != 0)
+        GTEST_SKIP() << "only a privileged user may give a file to another owner";
+    TempDir dir;
+    const std::string path = c.prepare(dir);
+    ASSERT_FALSE(HasFailure());
+    SaveFixture save(path, FILE_FORMAT__RAW, 8, 48000, 2);
+    save.Wave_Append({Sample_FromU8(7), Sample_FromU8(9)});
+    MessageCapture capture;
+    const bool saved = save.file.Save();
+    if (c.reason)
+    {
+        EXPECT_FALSE(saved);
+        const Entries expected = {{E, "File::Save () :  can't open file :  \"" + path + "\""},
+                                  {E, "File::Save () :  " + std::string(c.reason) + " :  \"" + path + "\""}};
+        EXPECT_EQ(capture.Entries(), expected);
+    }
+    else
+    {
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(capture.Entries(), (Entries{{N, "file \"" + path + "\" saved"}}));
+    }
+    c.check(dir, path);
+}
+
+std::string Old_Write(TempDir &dir, const std::string &name)
+{
+    File_WriteBytes(dir.Join(name), OLD_BYTES);
+    return dir.Join(name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, FileSavePath,
+    testing::Values(
+        PathCase{"link_to_a_file",
+                 [](TempDir &dir) {
+                     Old_Write(dir, "real.raw8");
+                     EXPECT_EQ(symlink(dir.Join("real.raw8").c_str(), dir.Join("link.raw8").c_str()), 0);
+                     return dir.Join("link.raw8");
+                 },
+                 nullptr,
+                 [](TempDir &dir, const std::string &path) {
+                     EXPECT_EQ(Link_Read(path), dir.Join("real.raw8"));
+                     EXPECT_EQ(File_ReadBytes(dir.Join("real.raw8")), SAVED_BYTES);
+                     EXPECT_EQ(dir.Names().size(), 2u);
+                 }},
+        // Relative links are read from their own directory, down a chain of two.
+        PathCase{"relative_links_into_another_directory",
+                 [](TempDir &dir) {
+                     EXPECT_EQ(mkdir(dir.Join("sub").c_str(), 0755), 0);
+                     Old_Write(dir, "sub/real.raw8");
+                     EXPECT_EQ(symlink("real.raw8", dir.Join("sub/inner.raw8").c_str()), 0);
+                     EXPECT_EQ(symlink("sub/inner.raw8", dir.Join("outer.raw8").c_str()), 0);
+                     return dir.Join("outer.raw8");
+                 },
+                 nullptr,
+                 [](TempDir &dir, const std::string &path) {
+                     EXPECT_EQ(Link_Read(path), "sub/inner.raw8");
+                     EXPECT_EQ(Link_Read(dir.Join("sub/inner.raw8")), "real.raw8");
+                     EXPECT_EQ(File_ReadBytes(dir.Join("sub/real.raw8")), SAVED_BYTES);
+                     EXPECT_EQ(Names_Sorted(dir.Path()), (std::vector<std::string>{"outer.raw8", "sub"}));
+                     EXPECT_EQ(Names_Sorted(dir.Join("sub")), (std::vector<std::string>{"inner.raw8", "real.raw8"}));
+                 }},
+        // A dangling link: the file it names is made, the link stays.
+        PathCase{"dangling_link",
+                 [](TempDir &dir) {
+                     EXPECT_EQ(symlink("made.raw8", dir.Join("link.raw8").c_str()), 0);
+                     return dir.Join("link.raw8");
+                 },
+                 nullptr,
+                 [](TempDir &dir, const std::string &path) {
+                     EXPECT_EQ(Link_Read(path), "made.raw8");
+                     EXPECT_EQ(File_ReadBytes(dir.Join("made.raw8")), SAVED_BYTES);
+                 }},
+        // A loop of links ends nowhere: refused, the links as they were.
+        PathCase{"loop_of_links",
+                 [](TempDir &dir) {
+                     EXPECT_EQ(symlink("b.raw8", dir.Join("a.raw8").c_str()), 0);
+                     EXPECT_EQ(symlink("a.raw8", dir.Join("b.raw8").c_str()), 0);
+                     return dir.Join("a.raw8");
+                 },
+                 "Too many levels of symbolic links",
+                 [](TempDir &dir, const std::string &path) {
+                     EXPECT_EQ(Link_Read(path), "b.raw8");
+                     EXPECT_EQ(Link_Read(dir.Join("b.raw8")), "a.raw8");
+                     EXPECT_EQ(dir.Names().size(), 2u);
+                 }},
+        // Names up to the file system's limit: the temporary name stays within it.
+        PathCase{"name_of_248_bytes_replacing",
+                 [](TempDir &dir) { return Old_Write(dir, std::string(243, 'n') + ".raw8"); }, nullptr,
+                 [](TempDir &dir, const std::string &path) {
+                     EXPECT_EQ(File_ReadBytes(path), SAVED_BYTES);
+                     EXPECT_EQ(dir.Names().size(), 1u);
+                 }},
+        PathCase{"name_of_250_bytes",
+                 [](TempDir &dir) { return dir.Join(std::string(245, 'n') + ".raw8"); }, nullptr,
+                 [](TempDir &dir, const std::string &path) {
+                     EXPECT_EQ(File_ReadBytes(path), SAVED_BYTES);
+                     EXPECT_EQ(dir.Names().size(), 1u);
+                 }},
+        // Cut short inside a two-byte character: the temporary name must still be made.
+        PathCase{"name_of_255_bytes_in_utf8",
+                 [](TempDir &dir) {
+                     std::string name;
+                     while (name.size() < 250)
+                         name += "\xC3\xA9"; // é
+                     return Old_Write(dir, name + ".raw8");
+                 },
+                 nullptr,
+                 [](TempDir &dir, const std::string &path) {
+                     EXPECT_EQ(File_ReadBytes(path), SAVED_BYTES);
+                     EXPECT_EQ(dir.Names().size(), 1u);
+                 }},
+        // The replaced file keeps its owner, group and mode.
+        PathCase{"owner_and_group_kept",
+                 [](TempDir &dir) {
+                     const std::string path = Old_Write(dir, "theirs.raw8");
+                     EXPECT_EQ(chown(path.c_str(), 65534, 65534), 0);
+                     EXPECT_EQ(chmod(path.c_str(), 0604), 0);
+                     return path;
+                 },
+                 nullptr,
+                 [](TempDir &, const std::string &path) {
+                     struct stat status;
+                     ASSERT_EQ(stat(path.c_str(), &status), 0);
+                     EXPECT_EQ(status.st_uid, 65534u);
+                     EXPECT_EQ(status.st_gid, 65534u);
+                     EXPECT_EQ(status.st_mode & 07777, 0604u);
+                     EXPECT_EQ(File_ReadBytes(path), SAVED_BYTES);
+                 },
+                 true},
+        PathCase{"missing_directory", [](TempDir &dir) { return dir.Join("none/x.raw8"); },
+                 "No such file or directory",
+                 [](TempDir &dir, const std::string &) { EXPECT_TRUE(dir.Names().empty()); }},
+        PathCase{"directory_in_the_way",
+                 [](TempDir &dir) {
+                     EXPECT_EQ(mkdir(dir.Join("d.raw8").c_str(), 0755), 0);
+                     return dir.Join("d.raw8");
+                 },
+                 "Is a directory",
+                 [](TempDir &dir, const std::string &path) {
+                     struct stat status;
+                     ASSERT_EQ(lstat(path.c_str(), &status), 0);
+                     EXPECT_TRUE(S_ISDIR(status.st_mode));
+                     EXPECT_EQ(dir.Names().size(), 1u);
+                 }},
+        // A FIFO (or a device) is no file to replace.
+        PathCase{"fifo_in_the_way",
+                 [](TempDir &dir) {
+                     EXPECT_EQ(mkfifo(dir.Join("pipe.raw8").c_str(), 0644), 0);
+                     return dir.Join("pipe.raw8");
+                 },
+                 "Not a regular file",
+                 [](TempDir &dir, const std::string &path) {
+                     struct stat status;
+                     ASSERT_EQ(lstat(path.c_str(), &status), 0);
+                     EXPECT_TRUE(S_ISFIFO(status.st_mode));
+                     EXPECT_EQ(dir.Names().size(), 1u);
+                 }}),
+    [](const testing::TestParamInfo<PathCase> &info) { return std::string(info.param.name); });
 
 } // namespace

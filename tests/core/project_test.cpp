@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <functional>
 
 #include "data/sample.h"
 #include "sound/project.h"
@@ -89,7 +95,8 @@ TEST_F(ProjectTest, MissingWaveFileCannotOpen)
     const std::string path = m_dir.Join("gone.wav");
     MessageCapture capture;
     EXPECT_FALSE(m_project.File_Open(path));
-    EXPECT_EQ(capture.Entries(), (Entries{{E, "can't open file :  \"" + path + "\""}}));
+    EXPECT_EQ(capture.Entries(), (Entries{{E, "can't open file :  \"" + path + "\""},
+                                          {E, "No such file or directory :  \"" + path + "\""}}));
     EXPECT_EQ(m_project.m_files_num, 0u);
 }
 
@@ -109,6 +116,7 @@ TEST_F(ProjectTest, LoadEndingEarlyLeavesEmptyWaves)
     {
         EXPECT_EQ(m_project.m_waves[j]->m_samples_num, 0u);
         EXPECT_FALSE(m_project.m_waves[j]->m_data);
+        EXPECT_TRUE(m_project.m_waves[j]->m_is_unloaded);
     }
     EXPECT_EQ(m_project.m_files[0]->m_containing_waves_num, 0);
 }
@@ -120,7 +128,8 @@ TEST_F(ProjectTest, MissingRawFileKeepsAnEmptyWave)
     const std::string path = m_dir.Join("gone.raw8");
     MessageCapture capture;
     EXPECT_TRUE(m_project.File_Open(path));
-    EXPECT_EQ(capture.Entries(), (Entries{{E, "File::Waves_Load () :  can't open file :  \"" + path + "\""}}));
+    EXPECT_EQ(capture.Entries(), (Entries{{E, "File::Waves_Load () :  can't open file :  \"" + path + "\""},
+                                          {E, "File::Waves_Load () :  No such file or directory :  \"" + path + "\""}}));
     ASSERT_EQ(m_project.m_files_num, 1u);
     EXPECT_EQ(m_project.m_files[0]->m_containing_waves_num, 0);
     ASSERT_EQ(m_project.m_waves_num, 1u);
@@ -279,6 +288,265 @@ TEST_F(ProjectTest, RawFileOfFourGibibytesDoesNotWrap)
         {W, "File::Waves_Load () :  wave size 0 is not equal to samples number 4294967298  in file :  \"" + path + "\""}};
     EXPECT_EQ(capture.Entries(), expected);
     EXPECT_FALSE(m_project.m_waves[0]->m_data);
+    EXPECT_TRUE(m_project.m_waves[0]->m_is_unloaded);
+}
+
+// A file whose load failed or was refused, or whose waves are not all loaded, is
+// never saved, not even over its own path: one error naming the file, nothing
+// written, the file on disk as it was.
+struct SaveRefusedCase
+{
+    const char *name;
+    // Opens and changes files; answers the position of the file to save and the
+    // error expected before its path.
+    std::function<std::pair<int32_t, std::string>(Project &, TempDir &)> prepare;
+};
+
+void PrintTo(const SaveRefusedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// What tells a file on disk from any other: a replaced or rewritten file differs
+// in inode, size or time; a small one is compared byte for byte as well.
+struct FileState
+{
+    ino_t inode = 0;
+    off_t size = 0;
+    int64_t modified_ns = 0;
+    Bytes bytes;
+    bool operator==(const FileState &other) const
+    {
+        return inode == other.inode && size == other.size && modified_ns == other.modified_ns && bytes == other.bytes;
+    }
+};
+
+void PrintTo(const FileState &state, std::ostream *os)
+{
+    *os << "inode " << state.inode << ", " << state.size << " bytes, modified " << state.modified_ns;
+}
+
+FileState FileState_Get(const std::string &path)
+{
+    FileState state;
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0)
+        return state;
+    state.inode = status.st_ino;
+    state.size = status.st_size;
+    state.modified_ns = int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    if (status.st_size <= (1 << 20))
+        state.bytes = File_ReadBytes(path);
+    return state;
+}
+
+const char *const SAVE_REFUSED__NO_WAVES = "File::Save () :  file has no waves loaded, nothing saved";
+
+std::string Wav_WriteIn(TempDir &dir, const std::string &name, uint16_t channels, uint16_t bits, uint32_t frames)
+{
+    const std::string path = dir.Join(name);
+    File_WriteBytes(path, Wav_Canonical(channels, bits, 48000, Bytes(size_t(frames) * channels * bits / 8, 0x11)));
+    return path;
+}
+
+// A raw 8-bit file of 2^29 samples: 2^31 bytes of samples, past what one wave may
+// take. Sparse, with marks at both ends.
+std::string Raw_WriteRefused(TempDir &dir)
+{
+    const std::string path = dir.Join("huge.raw8");
+    File_WriteBytes(path, Bytes(16, 0x81));
+    EXPECT_EQ(truncate(path.c_str(), int64_t(1) << 29), 0);
+    return path;
+}
+
+class ProjectSaveRefused : public ProjectTest, public testing::WithParamInterface<SaveRefusedCase>
+{
+};
+
+TEST_P(ProjectSaveRefused, OverItsOwnPathNothingIsWritten)
+{
+    const std::pair<int32_t, std::string> target = GetParam().prepare(m_project, m_dir);
+    ASSERT_FALSE(HasFailure());
+    File &file = *m_project.m_files[size_t(target.first)];
+    file.m_save_name_chosen = true;
+    const FileState before = FileState_Get(file.m_file_name);
+    const std::vector<std::string> names = m_dir.Names();
+    MessageCapture capture;
+    EXPECT_FALSE(m_project.FileSave(target.first));
+    EXPECT_EQ(capture.Entries(), (Entries{{E, target.second + " :  \"" + file.m_file_name + "\""}}));
+    EXPECT_EQ(FileState_Get(file.m_file_name), before);
+    EXPECT_EQ(m_dir.Names(), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FailedLoads, ProjectSaveRefused,
+    testing::Values(
+        SaveRefusedCase{"24_bits",
+                        [](Project &project, TempDir &dir) {
+                            EXPECT_TRUE(project.File_Open(Wav_WriteIn(dir, "deep.wav", 2, 24, 100)));
+                            return std::pair<int32_t, std::string>(0, SAVE_REFUSED__NO_WAVES);
+                        }},
+        SaveRefusedCase{"cut_short_after_its_header",
+                        [](Project &project, TempDir &dir) {
+                            const std::string path = Wav_WriteIn(dir, "cut.wav", 2, 16, 300000);
+                            File *file = nullptr;
+                            EXPECT_TRUE(project.File_Create(path, file));
+                            EXPECT_EQ(truncate(path.c_str(), 44 + 4000), 0);
+                            EXPECT_TRUE(project.File_CreateAndLoadWaves(file));
+                            return std::pair<int32_t, std::string>(0, SAVE_REFUSED__NO_WAVES);
+                        }},
+        SaveRefusedCase{"17_channels",
+                        [](Project &project, TempDir &dir) {
+                            EXPECT_FALSE(project.File_Open(Wav_WriteIn(dir, "many.wav", 17, 16, 3)));
+                            return std::pair<int32_t, std::string>(0, SAVE_REFUSED__NO_WAVES);
+                        }},
+        SaveRefusedCase{"allocation_refused",
+                        [](Project &project, TempDir &dir) {
+                            EXPECT_TRUE(project.File_Open(Raw_WriteRefused(dir)));
+                            return std::pair<int32_t, std::string>(
+                                0, "File::Save () :  wave 0 has not been loaded, nothing saved");
+                        }},
+        // Silence inserted into such a wave is not what the file held.
+        SaveRefusedCase{"allocation_refused_then_samples_inserted",
+                        [](Project &project, TempDir &dir) {
+                            EXPECT_TRUE(project.File_Open(Raw_WriteRefused(dir)));
+                            project.m_waves[0]->Samples_Insert(0, 5);
+                            EXPECT_EQ(project.m_waves[0]->m_samples_num, 5u);
+                            return std::pair<int32_t, std::string>(
+                                0, "File::Save () :  wave 0 has not been loaded, nothing saved");
+                        }},
+        // "Manage wave(s)" with every wave taken out.
+        SaveRefusedCase{"every_wave_removed",
+                        [](Project &project, TempDir &dir) {
+                            EXPECT_TRUE(project.File_Open(Wav_WriteIn(dir, "ok.wav", 2, 16, 10)));
+                            File &file = *project.m_files[0];
+                            EXPECT_TRUE(file.Wave_Remove(1));
+                            EXPECT_TRUE(file.Wave_Remove(0));
+                            return std::pair<int32_t, std::string>(0, SAVE_REFUSED__NO_WAVES);
+                        }},
+        // A wave of a failed load put into a good file spoils that file too.
+        SaveRefusedCase{"unloaded_wave_added_to_a_good_file",
+                        [](Project &project, TempDir &dir) {
+                            project.Files_Open(
+                                {Wav_WriteIn(dir, "deep.wav", 2, 24, 10), Wav_WriteIn(dir, "ok.wav", 1, 16, 10)});
+                            EXPECT_TRUE(project.m_files[1]->Wave_Add(1, project.m_waves[1].get()));
+                            return std::pair<int32_t, std::string>(
+                                1, "File::Save () :  wave 1 has not been loaded, nothing saved");
+                        }}),
+    [](const testing::TestParamInfo<SaveRefusedCase> &info) { return std::string(info.param.name); });
+
+// Only regular files are opened: a FIFO is refused at once instead of waiting in
+// open() for a writer, and each refusal says why on a second line.
+TEST_F(ProjectTest, OnlyRegularFilesAreOpened)
+{
+    ASSERT_EQ(mkfifo(m_dir.Join("pipe.wav").c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo(m_dir.Join("pipe.raw16").c_str(), 0644), 0);
+    ASSERT_EQ(mkdir(m_dir.Join("folder.wav").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("/dev/null", m_dir.Join("null.raw8").c_str()), 0);
+    struct Case
+    {
+        std::string name;
+        bool listed; // the file stays in the project (raw: with an empty wave)
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"pipe.wav", false, "Not a regular file"},
+        {"pipe.raw16", true, "Not a regular file"},
+        {"folder.wav", false, "Is a directory"},
+        {"null.raw8", true, "Not a regular file"},
+        {"gone.wav", false, "No such file or directory"},
+    };
+    // In a child with an alarm, so that an open that waits fails the test instead
+    // of hanging it.
+    const auto open_all = [&] {
+        alarm(20);
+        int wrong = 0;
+        for (const Case &c : cases)
+        {
+            Project project;
+            const std::string path = m_dir.Join(c.name);
+            const std::string prefix = c.listed ? "File::Waves_Load () :  " : "";
+            const Entries expected = {{E, prefix + "can't open file :  \"" + path + "\""},
+                                      {E, prefix + c.reason + " :  \"" + path + "\""}};
+            MessageCapture capture;
+            project.File_Open(path);
+            if (capture.Entries() != expected || project.m_files_num != (c.listed ? 1u : 0u) ||
+                (c.listed && !project.m_waves[0]->m_is_unloaded))
+            {
+                ++wrong;
+                std::fprintf(stderr, "%s:\n", c.name.c_str());
+                for (const auto &entry : capture.Entries())
+                    std::fprintf(stderr, "  [%d] %s\n", static_cast<int>(entry.level), entry.text.c_str());
+            }
+        }
+        std::exit(wrong);
+    };
+    EXPECT_EXIT(open_all(), testing::ExitedWithCode(0), "");
+}
+
+// A file is weighed whole before any of its waves is made: when all of them
+// cannot be had (here: an address-space limit leaves 1 GiB, the file needs 4) one
+// error, no wave, and the file listed without waves, as one with too many channels.
+TEST_F(ProjectTest, FileLargerThanTheMemoryLeftIsRefusedWhole)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit could leave";
+#endif
+    // 16 channels of 8 bits, 2^26 frames: 256 MiB a wave in memory, 4 GiB in all.
+    const std::string path = m_dir.Join("wide.wav");
+    Bytes header = Wav_Canonical(16, 8, 8000, Bytes());
+    const uint32_t data_size = uint32_t(1) << 30;
+    for (int i = 0; i < 4; ++i)
+        header[40 + i] = static_cast<uint8_t>(data_size >> (8 * i));
+    const uint32_t riff_size = data_size + 36;
+    for (int i = 0; i < 4; ++i)
+        header[4 + i] = static_cast<uint8_t>(riff_size >> (8 * i));
+    File_WriteBytes(path, header);
+    ASSERT_EQ(truncate(path.c_str(), 44 + int64_t(data_size)), 0); // sparse: costs no disk
+
+    const auto open_limited = [&] {
+        std::FILE *statm = std::fopen("/proc/self/statm", "r");
+        unsigned long long pages = 0;
+        if (!statm || std::fscanf(statm, "%llu", &pages) != 1)
+            std::exit(3);
+        std::fclose(statm);
+        rlimit limit;
+        limit.rlim_cur = limit.rlim_max = pages * uint64_t(sysconf(_SC_PAGE_SIZE)) + (uint64_t(1) << 30);
+        setrlimit(RLIMIT_AS, &limit);
+        Project project;
+        MessageCapture capture;
+        const bool opened = project.File_Open(path);
+        for (const auto &entry : capture.Entries())
+            std::fprintf(stderr, "[%d] %s\n", static_cast<int>(entry.level), entry.text.c_str());
+        std::exit(!opened && project.m_files_num == 1 && project.m_waves_num == 0 &&
+                          project.m_files[0]->m_containing_waves_num == 0 && capture.Entries().size() == 1
+                      ? 0
+                      : 1);
+    };
+    EXPECT_EXIT(open_limited(), testing::ExitedWithCode(0),
+                "^\\[2\\] " +
+                    Regex_Escape("Project::File_CreateAndLoadWaves () :  16 waves need 4294967296 bytes of memory, only ") +
+                    "[0-9]+" + Regex_Escape(" can be had, in file :  \"" + path + "\"") + "\n$");
+}
+
+// The table of files has room for 1024; an insertion into a full table is
+// refused like a creation, and nothing in the table moves.
+TEST_F(ProjectTest, InsertIntoAFullTableIsRefused)
+{
+    const std::string path = Raw_Write("x.raw8", 4);
+    File *file = nullptr;
+    for (uint32_t i = 0; i < PROJECT_FILES_MAX; ++i)
+        ASSERT_TRUE(m_project.File_Create(path, file));
+    File *first = m_project.m_files[0].get();
+    File *last = m_project.m_files[PROJECT_FILES_MAX - 1].get();
+    MessageCapture capture;
+    EXPECT_FALSE(m_project.File_Insert(std::make_unique<File>(), 0));
+    EXPECT_TRUE(capture.Entries().empty());
+    EXPECT_EQ(m_project.m_files_num, PROJECT_FILES_MAX);
+    EXPECT_EQ(m_project.m_files[0].get(), first);
+    EXPECT_EQ(m_project.m_files[PROJECT_FILES_MAX - 1].get(), last);
+    EXPECT_EQ(last->m_project_ix, int32_t(PROJECT_FILES_MAX - 1));
+    EXPECT_EQ(m_project.m_waves[0], nullptr);
 }
 
 using ProjectDeathTest = ProjectTest;

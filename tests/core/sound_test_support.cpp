@@ -1,6 +1,7 @@
 #include "sound_test_support.h"
 
 #include <dirent.h>
+#include <ftw.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -137,9 +138,17 @@ TempDir::TempDir()
 
 TempDir::~TempDir()
 {
-    for (const std::string &name : Names())
-        unlink(Join(name).c_str());
-    rmdir(m_path.c_str());
+    // Depth first, without following links: what a test made inside goes, and only that.
+    nftw(
+        m_path.c_str(),
+        [](const char *path, const struct stat *, int type, struct FTW *) {
+            if (type == FTW_DP)
+                rmdir(path);
+            else
+                unlink(path);
+            return 0;
+        },
+        16, FTW_DEPTH | FTW_PHYS);
 }
 
 std::vector<std::string> TempDir::Names() const

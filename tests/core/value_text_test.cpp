@@ -13,7 +13,7 @@ constexpr uint64_t UINT64_UNTOUCHED = 777;
 
 } // namespace
 
-TEST(ValueText, UIntReadsALeadingNumberAndRefusesZero)
+TEST(ValueText, UIntReadsALeadingNumberAndRefusesZeroAndSigns)
 {
     struct Case
     {
@@ -28,11 +28,15 @@ TEST(ValueText, UIntReadsALeadingNumberAndRefusesZero)
         {"abc", false, UINT_UNTOUCHED},
         {"   ", false, UINT_UNTOUCHED},
         {"44100", true, 44100},
-        {"+5", true, 5},
         {"4294967295", true, 4294967295u},
         {"4294967296", false, UINT_UNTOUCHED},
-        {"-1", true, 4294967295u},
-        {"-0", false, 0},
+        // A sign is refused: a minus would negate modulo 2^32, "-1" reading as 4294967295.
+        {"-1", false, UINT_UNTOUCHED},
+        {"  -5", false, UINT_UNTOUCHED},
+        {"-0", false, UINT_UNTOUCHED},
+        {"+5", false, UINT_UNTOUCHED},
+        {"\t+5", false, UINT_UNTOUCHED},
+        {"5-", true, 5},
         {"1.5", true, 1},
         {"7 8", true, 7},
     };

@@ -102,6 +102,12 @@ TEST(ProcessResample, MessagesAndRate)
          {Error("Wave::Process_Resample () :  output cycle size is zero; exiting")}},
         {"zero in", {1, 2}, 5, 0, true, 1000, 1000, 2,
          {Error("Wave::Process_Resample () :  input cycle size is zero; exiting")}},
+        // An interpolation step that would round to 0 drops half the wave: refused.
+        {"step rounding to zero", {1, 2, 3, 4}, 200000, 2, true, 1000, 1000, 4,
+         {Warning("Wave::Process_Resample () :  output cycle size is more than 65536 times the input one; exiting")}},
+        {"just past the limit", {1, 2}, 65537, 1, true, 1000, 1000, 2,
+         {Warning("Wave::Process_Resample () :  output cycle size is more than 65536 times the input one; exiting")}},
+        {"at the limit", {1, 2}, 65536, 1, false, 1000, 1000, 131072, {Notify("wave resampled")}},
         {"up", {1, 2}, 160, 147, true, 44100, 48000, 2,
          {Notify("wave resampled"), Notify("7 samplerate 48000")}},
         {"up keeping the rate", {1, 2}, 2, 1, false, 44100, 44100, 4, {Notify("wave resampled")}},
@@ -282,7 +288,7 @@ TEST(ProcessResample, MatchesTheStepByStepAlgorithms)
         size_t samples_num;
     } cases[] = {
         {3, 2, 1001},           {5, 3, 1000},          {442, 441, 5000},     {160, 147, 20000},
-        {2, 1, 777},            {999999, 1, 3},        {999999, 999998, 3000001}, {40000, 32768, 100000},
+        {2, 1, 777},            {65536, 1, 3},        {999999, 999998, 3000001}, {40000, 32768, 100000},
         {65537, 65536, 200000}, {999999, 500000, 1000003}, {2, 3, 1001},      {2, 5, 1000},
         {147, 160, 20001},      {1, 2, 777},           {1, 999999, 2500000}, {999998, 999999, 3000001},
         {32767, 32768, 100000}, {32768, 32769, 100001}, {40000, 65537, 200000}, {1, 65536, 200000},

@@ -257,3 +257,52 @@ TEST_F(DialogFilePropertiesTest, UnlistedBitsAreAProgramError)
                                                "24 bits per sample; no such value in list"}}));
     EXPECT_EQ(m_file.m_info.bits_per_sample, 24u);
 }
+
+// A typed rate is decimal whatever zeros lead it ("044100" is not octal 18496 Hz);
+// only "0x" makes it hexadecimal.
+TEST_F(DialogFilePropertiesTest, LeadingZerosAreDecimal)
+{
+    struct Case
+    {
+        const char *typed;
+        uint32_t rate;
+    };
+    for (const Case c : {Case{"044100", 44100}, Case{"010", 10}, Case{"08000", 8000}, Case{"0x5622", 22050}})
+    {
+        SCOPED_TRACE(c.typed);
+        File_Set(FILE_FORMAT__RIFF, 1, 16, 48000);
+        Run([&c](DialogFileProperties &dialog) {
+            Combo_Type(dialog.m_combo_sample_rate, c.typed);
+            EXPECT_TRUE(dialog.m_is_valid);
+            Button_Click(&dialog, wxID_OK);
+            EXPECT_FALSE(dialog.IsModal());
+        });
+        EXPECT_EQ(m_file.m_info.sample_rate, c.rate);
+    }
+}
+
+// An unusable rate says in its tooltip what the field takes, and "Ok" refused
+// sounds the alert.
+TEST_F(DialogFilePropertiesTest, AnUnusableRateSaysWhyAndOkSoundsTheAlert)
+{
+    AlertCount alerts;
+    File_Set(FILE_FORMAT__RIFF, 1, 16, 44100);
+    Run([&alerts](DialogFileProperties &dialog) {
+        wxComboBox *rate = dialog.m_combo_sample_rate;
+        int refused = 0;
+        for (const char *bad : {"0", "abc", "2147483648", "-8000", ""})
+        {
+            SCOPED_TRACE(bad);
+            Combo_Type(rate, bad);
+            EXPECT_EQ(rate->GetToolTipText(), "a whole number from 1 to 2147483647 (hexadecimal after \"0x\")");
+            Button_Click(&dialog, wxID_OK);
+            EXPECT_TRUE(dialog.IsModal());
+            EXPECT_EQ(alerts.m_played, ++refused);
+        }
+        Combo_Type(rate, "22050");
+        EXPECT_EQ(rate->GetToolTipText(), "");
+        Button_Click(&dialog, wxID_OK);
+        EXPECT_EQ(alerts.m_played, refused);
+    });
+    EXPECT_EQ(m_file.m_info.sample_rate, 22050u);
+}

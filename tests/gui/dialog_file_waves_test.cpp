@@ -181,3 +181,57 @@ TEST_F(DialogFileWavesTest, AFileTakesAtMost1024Waves)
     EXPECT_EQ(m_file.m_containing_waves_num, FILE_WAVES_MAX);
     EXPECT_EQ(m_file.m_waves[1023]->m_project_ix, 1021);
 }
+
+// After "Ok" the file's samples number and rate come from its new waves (the
+// longest wave, the last wave's rate), so a save neither cuts the longer waves nor
+// writes the old rate; Cancel and an emptied file keep the record.
+TEST_F(DialogFileWavesTest, TheRecordFollowsTheNewWaves)
+{
+    Make(4, {0});
+    const uint64_t samples[] = {100, 300, 200, 50};
+    const uint32_t rates[] = {96000, 44100, 22050, 8000};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        m_project.m_waves[i]->m_samples_num = samples[i];
+        m_project.m_waves[i]->m_sample_rate = rates[i];
+    }
+    m_file.m_info.samples_num = 100;
+    m_file.m_info.sample_rate = 96000;
+
+    struct Step
+    {
+        const char *name;
+        std::vector<int> add;    // left entries to add
+        std::vector<int> remove; // right entries to delete first
+        int button;
+        uint64_t samples_num;
+        uint32_t sample_rate;
+    };
+    const Step steps[] = {
+        {"a longer wave of 44.1 kHz added", {1}, {}, wxID_OK, 300, 44100},
+        {"cancelled", {3}, {}, wxID_CANCEL, 300, 44100},
+        {"the longer wave taken out", {2}, {1}, wxID_OK, 200, 22050},
+        {"emptied", {}, {0, 1}, wxID_OK, 200, 22050},
+    };
+    for (const Step &step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        Run([&step](DialogFileAddRemoveWaves &dialog) {
+            if (!step.remove.empty())
+            {
+                List_SelectOnly(dialog.m_list_in_file, step.remove);
+                Button_Click(&dialog, wxID_REMOVE);
+            }
+            dialog.m_list_in_file->DeselectAll();
+            if (!step.add.empty())
+            {
+                List_SelectOnly(dialog.m_list_available, step.add);
+                Button_Click(&dialog, wxID_ADD);
+            }
+            Button_Click(&dialog, step.button);
+        });
+        EXPECT_EQ(m_file.m_info.samples_num, step.samples_num);
+        EXPECT_EQ(m_file.m_info.sample_rate, step.sample_rate);
+    }
+    EXPECT_EQ(m_file.m_containing_waves_num, 0);
+}

@@ -557,16 +557,131 @@ TEST_F(DialogResampleTest, ContextHelpOpensTheDialogsTopic)
     Events_Flush();
 }
 
-TEST(AlertSound, AMissingFileIsSilentAndUnreported)
+// The alert sound file belongs to another platform: where it is missing nothing
+// is reported and the toolkit's bell rings in its place.
+TEST(AlertSound, AMissingFileFallsBackToTheBellUnreported)
 {
     wxLogBuffer *buffer = new wxLogBuffer;
     wxLog *previous = wxLog::SetActiveTarget(buffer);
     const bool loaded = AlertSound_Load("no such sound, nowhere.wav");
-    AlertSound_Play();
+    const AlertSoundWay way = AlertSound_Play();
     wxLog::SetActiveTarget(previous);
     EXPECT_FALSE(loaded);
     EXPECT_FALSE(AlertSound_IsLoaded());
+    EXPECT_EQ(way, AlertSoundWay::Bell);
     EXPECT_EQ(buffer->GetBuffer(), "");
     delete buffer;
     AlertSound_Load(ALERT_SOUND__FILE_NAME);
+}
+
+// A sign in a cycle size is no cycle size: a minus would read modulo 2^32 ("-1"
+// as 4294967295). The field turns red, says why, and "Ok" is refused with the alert.
+TEST_F(DialogResampleTest, ASignInACycleSizeIsInvalid)
+{
+    AlertCount alerts;
+    const int result = Dialog_Show([&](wxDialog *dialog) {
+        int refused = 0;
+        for (wxTextCtrl *field : {m_dialog->m_text_cycle_samples_out, m_dialog->m_text_cycle_samples_in})
+            for (const char *text : {"-1", "-4294967295", "  -5", "+2", "-0"})
+            {
+                SCOPED_TRACE(std::string("\"") + text + "\"");
+                Text_Type(m_dialog->m_text_cycle_samples_out, "2");
+                Text_Type(m_dialog->m_text_cycle_samples_in, "1");
+                Text_Type(field, text);
+                EXPECT_TRUE(Ctrl_IsMarkedInvalid(field));
+                EXPECT_EQ(field->GetToolTipText(), "a whole number from 1 to 4294967295");
+                EXPECT_FALSE(m_dialog->m_is_valid);
+                Button_Click(dialog, wxID_OK);
+                EXPECT_TRUE(dialog->IsModal());
+                EXPECT_EQ(alerts.m_played, ++refused);
+                EXPECT_EQ(m_dialog->m_cycle_samples_out, 1u);
+                EXPECT_EQ(m_dialog->m_cycle_samples_in, 1u);
+            }
+        Text_Type(m_dialog->m_text_cycle_samples_out, "2");
+        Text_Type(m_dialog->m_text_cycle_samples_in, "1");
+        EXPECT_EQ(m_dialog->m_text_cycle_samples_in->GetToolTipText(), "");
+        Button_Click(dialog, wxID_OK);
+        EXPECT_EQ(alerts.m_played, refused);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(m_dialog->m_cycle_samples_out, 2u);
+}
+
+// "Simplify" and "--->" work from both rates as their fields hold them now: a rate
+// field emptied or made invalid lends them no earlier value; they only sound the
+// alert.
+TEST_F(DialogResampleTest, RateButtonsNeedBothRatesAsTheFieldsHoldThem)
+{
+    AlertCount alerts;
+    m_dialog->m_auto_get_samplerate = false;
+    m_dialog->m_rate_out = 48000;
+    m_dialog->m_rate_in = 44100;
+    m_dialog->m_cycle_samples_out = 3;
+    m_dialog->m_cycle_samples_in = 2;
+    m_dialog->m_relation = 1.5;
+    Dialog_Show([&](wxDialog *dialog) {
+        struct Case
+        {
+            bool out; // which field is spoiled
+            const char *text;
+        };
+        const Case cases[] = {{true, ""}, {true, "x"}, {true, "-48000"}, {true, "0"}, {false, ""}, {false, "+44100"}};
+        int played = 0;
+        for (const Case &c : cases)
+        {
+            SCOPED_TRACE(std::string(c.out ? "rate out \"" : "rate in \"") + c.text + "\"");
+            Text_Type(m_dialog->m_text_rate_out, "48000");
+            Text_Type(m_dialog->m_text_rate_in, "44100");
+            Text_Type(c.out ? m_dialog->m_text_rate_out : m_dialog->m_text_rate_in, c.text);
+            Button_Click(dialog, 6000); // "Simplify"
+            Button_Click(dialog, 5999); // "--->"
+            played += 2;
+            EXPECT_EQ(alerts.m_played, played);
+            EXPECT_EQ(Sizes_Text(), "3/2");
+            EXPECT_EQ(m_dialog->m_text_relation->GetValue(), "1.500000000");
+            EXPECT_EQ(c.out ? m_dialog->m_text_rate_out->GetValue() : m_dialog->m_text_rate_in->GetValue(), c.text);
+        }
+        Text_Type(m_dialog->m_text_rate_out, "48000");
+        Text_Type(m_dialog->m_text_rate_in, "44100");
+        Button_Click(dialog, 6000);
+        EXPECT_EQ(Sizes_Text(), "160/147");
+        EXPECT_EQ(alerts.m_played, played);
+        Button_Click(dialog, wxID_CANCEL);
+    });
+}
+
+// An unusable field is not only tinted: its tooltip says what it takes, and the
+// tooltip goes once the field is usable again.
+TEST_F(DialogResampleTest, InvalidFieldsSayWhyInTheirTooltip)
+{
+    Dialog_Show([&](wxDialog *dialog) {
+        const char *const whole = "a whole number from 1 to 4294967295";
+        struct Case
+        {
+            wxTextCtrl *field;
+            const char *bad;
+            const char *why;
+            const char *good;
+        };
+        const Case cases[] = {
+            {m_dialog->m_text_rate_out, "0", whole, "48000"},
+            {m_dialog->m_text_rate_in, "", whole, "44100"},
+            {m_dialog->m_text_relation, "1.5 ", "a decimal number other than 0, such as 1.5, with nothing after it",
+             "1.5"},
+            {m_dialog->m_text_tolerance, "x", "a decimal number, such as 0.1, with nothing after it", "0"},
+            {m_dialog->m_text_cycle_samples_out, "4294967296", whole, "160"},
+            {m_dialog->m_text_cycle_samples_in, "abc", whole, "147"},
+        };
+        for (const Case &c : cases)
+        {
+            SCOPED_TRACE(c.field->GetContainingSizer()->GetItem(size_t(0))->GetWindow()->GetLabel().utf8_string());
+            Text_Type(c.field, c.bad);
+            EXPECT_TRUE(Ctrl_IsMarkedInvalid(c.field));
+            EXPECT_EQ(c.field->GetToolTipText(), c.why);
+            Text_Type(c.field, c.good);
+            EXPECT_TRUE(Ctrl_IsMarkedValid(c.field));
+            EXPECT_EQ(c.field->GetToolTipText(), "");
+        }
+        Button_Click(dialog, wxID_CANCEL);
+    });
 }

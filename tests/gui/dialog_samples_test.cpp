@@ -163,3 +163,43 @@ TEST(DialogSamplesTest, UpdateFileInformationFollowsTheCheckBoxAtOk)
     EXPECT_EQ(shown.count, WAVE_SAMPLES__ALL);
     EXPECT_FALSE(shown.update_file_info);
 }
+
+// An unusable field says in its tooltip what it takes, which depends on the kind
+// of dialog and on whether the waves share one length; "Ok" refused sounds the
+// alert, for a count of 0 too.
+TEST(DialogSamplesTest, UnusableFieldsSayWhyAndOkSoundsTheAlert)
+{
+    struct Case
+    {
+        bool is_insert, known;
+        const char *offset_why;
+        const char *count_why;
+    };
+    const Case cases[] = {
+        {true, true, "-1 for the end, or a whole number from 0 to 50", "a whole number, in digits only"},
+        {true, false, "a whole number of 0 or more, in digits only", "a whole number, in digits only"},
+        {false, true, "a whole number from 0 to 50", "-1 for all that remain, or a whole number, in digits only"},
+        {false, false, "a whole number of 0 or more, in digits only", "a whole number, in digits only"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << (c.is_insert ? "insert" : "remove") << (c.known ? ", known" : ", unknown"));
+        AlertCount alerts;
+        Samples_Run(c.is_insert, c.known, 50, [&c, &alerts](DialogSamples &dialog) {
+            Text_Type(dialog.m_text_offset, "51x");
+            Text_Type(dialog.m_text_count, "+1");
+            EXPECT_EQ(dialog.m_text_offset->GetToolTipText(), c.offset_why);
+            EXPECT_EQ(dialog.m_text_count->GetToolTipText(), c.count_why);
+            Button_Click(&dialog, wxID_OK);
+            EXPECT_EQ(alerts.m_played, 1);
+            Text_Type(dialog.m_text_offset, "0");
+            Text_Type(dialog.m_text_count, "0");
+            EXPECT_EQ(dialog.m_text_offset->GetToolTipText(), "");
+            EXPECT_EQ(dialog.m_text_count->GetToolTipText(), "");
+            Button_Click(&dialog, wxID_OK);
+            EXPECT_EQ(alerts.m_played, 2);
+            EXPECT_TRUE(dialog.IsModal());
+            Button_Click(&dialog, wxID_CANCEL);
+        });
+    }
+}
