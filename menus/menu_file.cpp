@@ -4,9 +4,9 @@
 #include <vector>
 
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
 
-#include "app/file_chooser.h"
 #include "app/frame.h"
 #include "app/string_wx.h"
 #include "base/fatal.h"
@@ -35,8 +35,11 @@ void Menu_File::Create()
 
 void Menu_File::Files_OpenAdd()
 {
-    FileChooser chooser(&m_frame, "Open and/or add files", wxEmptyString, wxEmptyString, m_wildcard, wxFD_MULTIPLE,
-                        wxDefaultPosition, wxDefaultSize, "filedlg");
+    // The desktop's own chooser: places, bookmarks, a typed path, the filters.
+    wxFileDialog chooser(&m_frame, "Open and/or add files", wxEmptyString, wxEmptyString, m_wildcard,
+                         wxFD_OPEN | wxFD_MULTIPLE, wxDefaultPosition, wxDefaultSize, "filedlg");
+    // GTK's dialog names itself; the program's choosers are "filedlg".
+    chooser.SetName("filedlg");
     if (!m_dir_open.empty())
         chooser.SetDirectory(m_dir_open);
     if (chooser.ShowModal() != wxID_OK)
@@ -101,18 +104,35 @@ void Menu_File::SaveFile(int32_t file_ix)
         }
         wildcard += "|All files (*.*)|*.*";
 
-        FileChooser chooser(&m_frame, "Save file as ...", wxEmptyString, wxEmptyString, wildcard, wxFD_SAVE,
-                            wxDefaultPosition, wxDefaultSize, "filedlg");
+        wxFileDialog chooser(&m_frame, "Save file as ...", wxEmptyString, wxEmptyString, wildcard, wxFD_SAVE,
+                             wxDefaultPosition, wxDefaultSize, "filedlg");
+        chooser.SetName("filedlg");
         if (!m_dir_save.empty())
             chooser.SetDirectory(m_dir_save);
         if (chooser.ShowModal() != wxID_OK)
             return;
         m_dir_save = chooser.GetDirectory();
-        file->m_file_name = Path_FromWx(chooser.GetPath());
+        file->m_file_name = Path_FromWx(Path_WithFilterExtension(chooser.GetPath(), wildcard, chooser.GetFilterIndex()));
         file->m_save_name_chosen = true;
     }
 
     m_project.FileSave(file_ix);
+}
+
+wxString Path_WithFilterExtension(const wxString &path, const wxString &wildcard, int filter_ix)
+{
+    const wxFileName name(path);
+    if (name.HasExt() || name.GetName().empty())
+        return path;
+    // Descriptions and patterns alternate: the pattern of filter i is entry 2 i + 1.
+    const wxArrayString parts = wxSplit(wildcard, '|', '\0');
+    if (filter_ix < 0 || size_t(2 * filter_ix + 1) >= parts.size())
+        return path;
+    const wxString pattern = parts[size_t(2 * filter_ix + 1)].BeforeFirst(';');
+    const wxString extension = pattern.AfterLast('.');
+    if (!pattern.StartsWith("*.") || extension.empty() || extension.find_first_of("*?") != wxString::npos)
+        return path;
+    return path + "." + extension;
 }
 
 void Menu_File::File_Close()

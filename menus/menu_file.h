@@ -15,6 +15,11 @@ constexpr int ID_FILE__SAVE_ALL = 6006;
 constexpr int ID_FILE__CLOSE = 6007;
 constexpr int ID_FILE__EXIT = 6008;
 
+// `path` with the extension of filter `filter_ix` of `wildcard` when it has none and
+// that filter names one ("*.wav"): a name typed without an extension is saved as
+// the chosen filter says.
+wxString Path_WithFilterExtension(const wxString &path, const wxString &wildcard, int filter_ix);
+
 // The "&File" menu's work: opening files into the project, saving them, closing
 // the first one. Not an event handler: the frame routes the commands here, and
 // keeps the two remembered directories in the configuration.

@@ -35,7 +35,6 @@ void Display::Paint(wxDC &dc, const wxRegion &damage)
     for (wxRegionIterator it(damage); it; ++it)
     {
         const wxRect rect = it.GetRect();
-        fprintf(stderr, "rect %d %d %d %d scroll %d vw %d\n", rect.x, rect.y, rect.width, rect.height, ScrollX_Get(), m_virtual_width);
         m_damage = wxRect(CalcUnscrolledPosition(rect.GetTopLeft()), rect.GetSize());
         Clip_Set(dc, m_damage);
         for (uint32_t ix = 0; ix < m_proj.m_waves_num; ++ix)
@@ -178,7 +177,6 @@ void Display::Wave_DrawDetailed(wxDC &dc, int32_t beg_x, int32_t end_x, Wave &wa
         if (last || x >= m_wave_width_max || x >= end_x)
             break;
     }
-    fprintf(stderr, "detailed beg %d end %d x %d last i %llu clip %d %d %d %d\n", beg_x, end_x, x, (unsigned long long)i, clip.x, clip.y, clip.width, clip.height);
     bands.Draw(dc, m_colour_wave_background_detailed);
     lines.Draw(dc, m_colour_wave_connection_lines);
     points.Draw(dc, m_colour_wave_dots_detailed);

@@ -9,14 +9,12 @@
 #include <wx/config.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/generic/filectrlg.h>
 #include <wx/listctrl.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/region.h>
 #include <wx/statusbr.h>
 
-#include "app/file_chooser.h"
 #include "app/frame.h"
 #include "app/status_bar.h"
 #include "gui_test_support.h"
@@ -670,7 +668,7 @@ TEST(DisplayInFrame, OpenAStereoFileZoomMoveTheCursorAndSwitchTheMode)
     dir.File_Write("stereo.wav", bytes.size(), [&bytes](size_t i) { return bytes[i]; });
     {
         DialogResponder responder;
-        responder.Expect(Chooser_Pick(dir.Path(), {"stereo.wav"}));
+        responder.Expect(Chooser_Pick(dir.Path(), "stereo.wav"));
         EXPECT_TRUE(frame->ProcessCommand(ID_FILE__OPEN_ADD));
     }
     ASSERT_EQ(frame->m_project.m_waves_num, 2u);

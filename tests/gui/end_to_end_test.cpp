@@ -78,9 +78,13 @@ protected:
 
     void Open(const std::vector<wxString> &names)
     {
-        DialogResponder responder;
-        responder.Expect(Chooser_Pick(m_dir.Path(), names));
-        EXPECT_TRUE(m_frame->ProcessCommand(ID_FILE__OPEN_ADD));
+        // One chooser per file, in order, as a user picking them one by one.
+        for (const wxString &name : names)
+        {
+            DialogResponder responder;
+            responder.Expect(Chooser_Pick(m_dir.Path(), name));
+            EXPECT_TRUE(m_frame->ProcessCommand(ID_FILE__OPEN_ADD));
+        }
     }
     void Display_Click(int x, int y, bool ctrl)
     {

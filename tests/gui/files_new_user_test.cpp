@@ -6,7 +6,6 @@
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 
-#include "app/file_chooser.h"
 #include "app/file_tree_ctrl.h"
 #include "app/frame.h"
 #include "app/window_files.h"
@@ -37,9 +36,13 @@ protected:
 
     void Open(const std::vector<wxString> &names)
     {
-        DialogResponder responder;
-        responder.Expect(Chooser_Pick(m_dir.Path(), names));
-        EXPECT_TRUE(m_frame->ProcessCommand(ID_FILE__OPEN_ADD));
+        // One chooser per file, in order, as a user picking them one by one.
+        for (const wxString &name : names)
+        {
+            DialogResponder responder;
+            responder.Expect(Chooser_Pick(m_dir.Path(), name));
+            EXPECT_TRUE(m_frame->ProcessCommand(ID_FILE__OPEN_ADD));
+        }
     }
 
     Frame *m_frame = nullptr;

@@ -15,11 +15,9 @@
 #include <wx/config.h>
 #include <wx/dialog.h>
 #include <wx/fileconf.h>
-#include <wx/generic/filectrlg.h>
-#include <wx/listctrl.h>
+#include <wx/filedlg.h>
 #include <wx/utils.h>
 
-#include "app/file_chooser.h"
 #include "app/frame.h"
 
 bool Events_FlushUntil(const std::function<bool()> &done)
@@ -142,6 +140,8 @@ Frame *Frame_CreateShown()
     Frame *frame = new Frame();
     frame->Show(true);
     Events_FlushUntil([frame] { return frame->IsShownOnScreen(); });
+    // A user meets the frame where it settled: placed, and maximized if stored so.
+    Events_FlushUntil([frame] { return frame->Geometry_IsSettled(); });
     Events_Flush();
     return frame;
 }
@@ -177,21 +177,35 @@ std::string TempDir::File_Write(const std::string &name, size_t size,
     return path;
 }
 
-DialogResponder::Answer Chooser_Pick(const std::string &dir, const std::vector<wxString> &names)
+namespace {
+
+// The desktop's chooser takes a path only once it has read the folder, which it
+// does in the background: the answer waits for it as a user would.
+bool FileDialog_PathSet(wxFileDialog *chooser, const wxString &path)
 {
-    return [dir, names](wxDialog *dialog) -> int {
-        auto *chooser = dynamic_cast<FileChooser *>(dialog);
+    chooser->SetPath(path);
+    return Events_FlushUntil([chooser] {
+        if (chooser->HasFlag(wxFD_MULTIPLE))
+        {
+            wxArrayString paths;
+            chooser->GetPaths(paths);
+            return !paths.empty();
+        }
+        return !chooser->GetPath().empty();
+    });
+}
+
+} // namespace
+
+DialogResponder::Answer Chooser_Pick(const std::string &dir, const wxString &name)
+{
+    return [dir, name](wxDialog *dialog) -> int {
+        auto *chooser = dynamic_cast<wxFileDialog *>(dialog);
         EXPECT_NE(chooser, nullptr);
         if (!chooser)
             return wxID_CANCEL;
-        wxGenericFileCtrl *control = chooser->FileCtrl_Get();
-        control->SetDirectory(dir);
-        wxListCtrl *list = control->GetFileList();
-        for (long i = 0; i < list->GetItemCount(); ++i)
-        {
-            const bool wanted = std::find(names.begin(), names.end(), list->GetItemText(i)) != names.end();
-            list->SetItemState(i, wanted ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
-        }
+        EXPECT_EQ(chooser->GetMessage(), "Open and/or add files");
+        EXPECT_TRUE(FileDialog_PathSet(chooser, dir + "/" + name));
         return wxID_OK;
     };
 }
@@ -200,19 +214,18 @@ DialogResponder::Answer Chooser_SaveAs(const std::string &dir, const wxString &n
                                        const wxString &wildcard_expected)
 {
     return [dir, name, wildcard_expected](wxDialog *dialog) -> int {
-        auto *chooser = dynamic_cast<FileChooser *>(dialog);
+        auto *chooser = dynamic_cast<wxFileDialog *>(dialog);
         EXPECT_NE(chooser, nullptr);
         if (!chooser)
             return wxID_CANCEL;
         EXPECT_EQ(chooser->GetMessage(), "Save file as ...");
         EXPECT_EQ(chooser->GetName(), "filedlg");
-        EXPECT_EQ(chooser->Style_Get(), long(wxFD_SAVE));
+        EXPECT_TRUE(chooser->HasFlag(wxFD_SAVE));
         if (!wildcard_expected.empty())
         {
             EXPECT_EQ(chooser->GetWildcard(), wildcard_expected);
         }
-        chooser->FileCtrl_Get()->SetDirectory(dir);
-        chooser->FileCtrl_Get()->SetFilename(name);
+        EXPECT_TRUE(FileDialog_PathSet(chooser, dir + "/" + name));
         return wxID_OK;
     };
 }
@@ -220,7 +233,7 @@ DialogResponder::Answer Chooser_SaveAs(const std::string &dir, const wxString &n
 DialogResponder::Answer Chooser_Cancel()
 {
     return [](wxDialog *dialog) -> int {
-        EXPECT_NE(dynamic_cast<FileChooser *>(dialog), nullptr);
+        EXPECT_NE(dynamic_cast<wxFileDialog *>(dialog), nullptr);
         return wxID_CANCEL;
     };
 }

@@ -42,10 +42,9 @@ private:
     int m_shown = 0;
 };
 
-// Chooses files in the open chooser the way a user does: go to the folder, select
-// the files in the list, press OK.
-DialogResponder::Answer Chooser_Pick(const std::string &dir, const std::vector<wxString> &names);
-// Types a name into the save chooser in `dir` and presses OK; checks the chooser is
+// Chooses the file `name` in `dir` in the open chooser and presses OK.
+DialogResponder::Answer Chooser_Pick(const std::string &dir, const wxString &name);
+// Gives the save chooser the name `name` in `dir` and presses OK; checks the chooser is
 // the save chooser, with `wildcard_expected` when one is given.
 DialogResponder::Answer Chooser_SaveAs(const std::string &dir, const wxString &name,
                                        const wxString &wildcard_expected = wxString());
@@ -89,7 +88,7 @@ void Config_Reset();
 // The configuration file the program uses.
 wxString Config_GetFileName();
 
-// A fresh main frame, shown, with its pending work done.
+// A fresh main frame, shown and settled at its restored geometry, with its pending work done.
 Frame *Frame_CreateShown();
 // Destroys a frame now, as closing it does.
 void Frame_Destroy(Frame *frame);

@@ -7,16 +7,15 @@
 
 #include <wx/config.h>
 #include <wx/filedlg.h>
-#include <wx/generic/filectrlg.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpwnd.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 
-#include "app/file_chooser.h"
 #include "app/frame.h"
 #include "app/help.h"
+#include "app/message_log.h"
 #include "gui_test_support.h"
 #include "test_support.h"
 #include "view/display.h"
@@ -189,21 +188,24 @@ TEST_F(MenusTest, ViewMenuChecksItsOwnUse)
     EXPECT_EQ(unknown.output, "Menu_View::SetCheckboxes_WaveView () :  wave view mode 0 is unknown");
 }
 
-// A stored mode outside 1 to 3 stops the start-up with the fatal text. The frame
-// is built in a program of its own: it must not share the test's display connection.
-TEST_F(MenusTest, StoredWaveViewOfSevenStopsStartUp)
+// A stored mode outside 1 to 3 must not keep the program from starting: the
+// display falls back to mipmap, says so, and the View menu checks it.
+TEST_F(MenusTest, UnknownStoredWaveViewFallsBackToMipmap)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            // The fatal text goes to standard output; the check reads standard error.
-            dup2(STDERR_FILENO, STDOUT_FILENO);
-            wxConfigBase::Get()->Write("/Display/wave_view", 7L);
-            new Frame();
-        },
-        testing::ExitedWithCode(1),
-        "^" + Regex_Escape("Menu_View::SetCheckboxes_WaveView () :  wave view mode 7 is unknown") + "$");
-    GTEST_FLAG_SET(death_test_style, "fast");
+    Frame_Destroy(m_frame);
+    for (const long stored : {0L, 7L, -1L})
+    {
+        wxConfigBase::Get()->Write("/Display/wave_view", stored);
+        m_frame = Frame_CreateShown();
+        EXPECT_EQ(m_frame->m_display->m_wave_view_mode, WAVE_VIEW_MODE__MIPMAP);
+        EXPECT_TRUE(m_frame->m_menu_view.IsChecked(ID_VIEW__WAVE_MIPMAP));
+        // Said in the frame's own log, which takes the messages while it is built.
+        EXPECT_EQ(MessageLog_Get()->GetValue(), "Display::Config_Load () :  stored wave view mode " +
+                                                    std::to_string(stored) + " is unknown; using 2\n");
+        Frame_Destroy(m_frame);
+        EXPECT_EQ(wxConfigBase::Get()->ReadLong("/Display/wave_view", 0), 2);
+    }
+    m_frame = Frame_CreateShown();
 }
 
 // Open adds the chosen files in order, remembers the folder, fits the display once
@@ -217,21 +219,23 @@ TEST_F(MenusTest, OpenAddsTheChosenFiles)
     {
         DialogResponder responder;
         responder.Expect([&dir](wxDialog *dialog) -> int {
-            auto *chooser = dynamic_cast<FileChooser *>(dialog);
+            auto *chooser = dynamic_cast<wxFileDialog *>(dialog);
             EXPECT_NE(chooser, nullptr);
             if (!chooser)
                 return wxID_CANCEL;
             EXPECT_EQ(chooser->GetMessage(), "Open and/or add files");
             EXPECT_EQ(chooser->GetName(), "filedlg");
-            EXPECT_EQ(chooser->Style_Get(), long(wxFD_MULTIPLE));
+            EXPECT_TRUE(chooser->HasFlag(wxFD_MULTIPLE));
             EXPECT_EQ(chooser->GetWildcard(),
                       "Microsoft PCM files (*.wav); Raw files (*.raw8; *.raw16; *.raw32)|*.wav;*.raw8;*.raw16;*.raw32|"
                       "Microsoft PCM files (*.wav)|*.wav|"
                       "Raw files (*.raw8; *.raw16; *.raw32)|*.raw8;*.raw16;*.raw32|"
                       "All files (*.*)|*.*");
-            EXPECT_EQ(chooser->FileCtrl_Get()->GetFilterIndex(), 0);
-            return Chooser_Pick(dir.Path(), {"a.raw16", "b.raw8"})(dialog);
+            EXPECT_EQ(chooser->GetFilterIndex(), 0);
+            return Chooser_Pick(dir.Path(), "a.raw16")(dialog);
         });
+        EXPECT_TRUE(m_frame->ProcessCommand(ID_FILE__OPEN_ADD));
+        responder.Expect(Chooser_Pick(dir.Path(), "b.raw8"));
         EXPECT_TRUE(m_frame->ProcessCommand(ID_FILE__OPEN_ADD));
     }
     Project &project = m_frame->m_project;
@@ -246,7 +250,7 @@ TEST_F(MenusTest, OpenAddsTheChosenFiles)
     {
         DialogResponder responder;
         responder.Expect([&dir](wxDialog *dialog) -> int {
-            auto *chooser = dynamic_cast<FileChooser *>(dialog);
+            auto *chooser = dynamic_cast<wxFileDialog *>(dialog);
             EXPECT_EQ(chooser->GetDirectory(), wxString(dir.Path()));
             return int(wxID_CANCEL);
         });
@@ -306,7 +310,7 @@ TEST_F(MenusTest, SaveAsksOncePerFileAndReusesTheChosenName)
     {
         DialogResponder responder;
         responder.Expect([](wxDialog *dialog) -> int {
-            auto *chooser = dynamic_cast<FileChooser *>(dialog);
+            auto *chooser = dynamic_cast<wxFileDialog *>(dialog);
             EXPECT_EQ(chooser->GetWildcard(), RAW16_WILDCARD);
             return wxID_CANCEL;
         });
@@ -338,7 +342,7 @@ TEST_F(MenusTest, SaveAsksOncePerFileAndReusesTheChosenName)
     {
         DialogResponder responder;
         responder.Expect([&out](wxDialog *dialog) -> int {
-            EXPECT_EQ(dynamic_cast<FileChooser *>(dialog)->GetDirectory(), wxString(out.Path()));
+            EXPECT_EQ(dynamic_cast<wxFileDialog *>(dialog)->GetDirectory(), wxString(out.Path()));
             return wxID_CANCEL;
         });
         m_frame->ProcessCommand(ID_FILE__SAVE_SELECTED);
@@ -356,7 +360,7 @@ TEST_F(MenusTest, SaveChooserOffersTheFilesOwnFormat)
     DialogResponder responder;
     const auto expect = [&responder](const char *wildcard) {
         responder.Expect([wildcard](wxDialog *dialog) -> int {
-            EXPECT_EQ(dynamic_cast<FileChooser *>(dialog)->GetWildcard(), wildcard);
+            EXPECT_EQ(dynamic_cast<wxFileDialog *>(dialog)->GetWildcard(), wildcard);
             return wxID_CANCEL;
         });
     };
@@ -368,7 +372,7 @@ TEST_F(MenusTest, SaveChooserOffersTheFilesOwnFormat)
     project.m_files[1]->m_info.bits_per_sample = 24;
     MessageCapture messages;
     responder.Expect([](wxDialog *dialog) -> int {
-        EXPECT_EQ(dynamic_cast<FileChooser *>(dialog)->GetWildcard(),
+        EXPECT_EQ(dynamic_cast<wxFileDialog *>(dialog)->GetWildcard(),
                   "Raw files (*.raw8; *.raw16; *.raw32)|*.raw|All files (*.*)|*.*");
         return wxID_CANCEL;
     });

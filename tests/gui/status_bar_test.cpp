@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/frame.h"
@@ -35,8 +36,11 @@ TEST_F(StatusBarTest, IsTheFramesBarWithFourFieldsSizedByItsHeight)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(m_bar->GetStatusText(i), "");
 
-    // Widths follow the bar's height on every size event.
-    const int heights[] = {20, 31};
+    // Widths follow the bar's height on every size event, 4 h, 6 h and 7 h, but
+    // never narrower than the texts the frame gave the first two fields.
+    const int text_0 = m_bar->GetTextExtent("Analyze selected waves' max-min amplitude levels").x;
+    const int text_1 = m_bar->GetTextExtent("*999,999,999,999").x;
+    const int heights[] = {20, 31, 100};
     for (const int wanted : heights)
     {
         m_bar->SetSize(wxSize(600, wanted));
@@ -44,10 +48,28 @@ TEST_F(StatusBarTest, IsTheFramesBarWithFourFieldsSizedByItsHeight)
         wxSizeEvent size(m_bar->GetSize(), m_bar->GetId());
         size.SetEventObject(m_bar);
         m_bar->GetEventHandler()->ProcessEvent(size);
-        EXPECT_EQ(m_bar->GetStatusWidth(0), 4 * h);
-        EXPECT_EQ(m_bar->GetStatusWidth(1), 6 * h);
+        EXPECT_EQ(m_bar->GetStatusWidth(0), std::max(4 * h, text_0 + 2 * m_bar->GetBorderX() + 12)) << h;
+        EXPECT_EQ(m_bar->GetStatusWidth(1), std::max(6 * h, text_1 + 2 * m_bar->GetBorderX() + 12)) << h;
         EXPECT_EQ(m_bar->GetStatusWidth(2), 7 * h);
         EXPECT_EQ(m_bar->GetStatusWidth(3), -1);
+    }
+}
+
+// On screen the longest time and menu help fit whole into field 0: the field's
+// rectangle holds the text with room to spare on both sides.
+TEST_F(StatusBarTest, FieldsHoldTheirLongestTextsWhole)
+{
+    ASSERT_TRUE(Events_FlushUntil([this] { return m_bar->GetClientSize().y > 0; }));
+    const struct
+    {
+        int field;
+        wxString text;
+    } cases[] = {{0, "00:00:01.503"}, {0, "Analyze selected waves' max-min amplitude levels"}, {1, "*999,999,999,999"}};
+    for (const auto &c : cases)
+    {
+        wxRect rect;
+        ASSERT_TRUE(m_bar->GetFieldRect(c.field, rect));
+        EXPECT_GE(rect.width, m_bar->GetTextExtent(c.text).x + 2 * m_bar->GetBorderX() + 8) << c.text;
     }
 }
 
