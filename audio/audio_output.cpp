@@ -147,8 +147,12 @@ bool AudioOutput::Play(const std::vector<PlayerWave> &waves, uint64_t start_samp
     const uint32_t channels_wanted = std::min(PlayerSource::ChannelsNum_ForWaves(waves.size()), channels_max);
     uint32_t channels = channels_wanted;
     uint32_t rate = 0;
+    uint32_t tried_channels = 0;
     for (uint32_t candidate : {channels_wanted, std::min(2u, channels_max), 1u})
     {
+        if (candidate == tried_channels)
+            continue;
+        tried_channels = candidate;
         parameters.channelCount = static_cast<int>(candidate);
         rate = OutputRate_Nearest(wanted_rate, static_cast<uint32_t>(info->defaultSampleRate), [&](uint32_t tried) {
             return Pa_IsFormatSupported(nullptr, &parameters, tried) == paFormatIsSupported;
