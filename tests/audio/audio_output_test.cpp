@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "audio/audio_output.h"
@@ -41,37 +42,47 @@ std::vector<PlayerWave> Views(const std::vector<const Samples *> &waves, uint32_
     return views;
 }
 
-// A temporary HOME for the audio library: ALSA reads $HOME/.asoundrc when the
-// library starts, so every AudioOutput made after Configure sees it.
+// ALSA's whole configuration for the audio library, in a temporary directory: it
+// is read when the library starts, so every AudioOutput made after Configure sees
+// it. Nothing of the machine's own configuration is read, so the plugins installed
+// here (sound servers among them) are never probed. HOME points there too, so
+// nothing the library touches lands in the user's files.
 class AudioOutputTest : public ::testing::Test
 {
 protected:
     AudioOutputTest()
     {
-        if (const char *home = std::getenv("HOME"))
-            m_home_before = home;
+        for (const char *name : {"HOME", "ALSA_CONFIG_PATH"})
+        {
+            const char *value = std::getenv(name);
+            m_environment_before.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+        }
         setenv("HOME", m_home.Path().c_str(), 1);
+        setenv("ALSA_CONFIG_PATH", m_home.Join("alsa.conf").c_str(), 1);
     }
     ~AudioOutputTest() override
     {
-        if (m_home_before)
-            setenv("HOME", m_home_before->c_str(), 1);
-        else
-            unsetenv("HOME");
+        for (const auto &[name, value] : m_environment_before)
+        {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
     }
 
-    void Configure(const std::string &asoundrc)
+    void Configure(const std::string &configuration)
     {
-        const Bytes bytes(asoundrc.begin(), asoundrc.end());
-        File_WriteBytes(m_home.Join(".asoundrc"), bytes);
+        const Bytes bytes(configuration.begin(), configuration.end());
+        File_WriteBytes(m_home.Join("alsa.conf"), bytes);
     }
-    // The default output writes every frame it is given, unchanged, to `Played`,
-    // as fast as it is fed.
+    // The default output writes every frame it is given, unchanged, to `path`, as
+    // fast as it is fed.
     void Configure_FileDevice(const std::string &path)
     {
         Configure("pcm.!default {\n"
                   "    type file\n"
-                  "    slave.pcm \"null\"\n"
+                  "    slave.pcm { type null }\n"
                   "    file \"" +
                   path +
                   "\"\n"
@@ -122,7 +133,7 @@ protected:
     }
 
     TempDir m_home;
-    std::optional<std::string> m_home_before;
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_environment_before;
     MessageCapture m_capture;
 };
 
@@ -314,7 +325,7 @@ TEST_F(AudioOutputTest, ADeviceFailingWhilePlayingEndsPlaybackWithAMessage)
 
 TEST_F(AudioOutputTest, RefusesWhatCannotBePlayedBeforeTouchingTheDevice)
 {
-    // No configuration: these never reach the device.
+    // No configuration written: these never reach the device.
     const Samples a = {1, 2, 3};
     const Samples empty;
     const struct
