@@ -33,12 +33,20 @@ enum class AudioOutputState
 // runs no more.
 //
 // The library is started on first use (the device list or Play) and ended when the
-// object goes; one object for the program's run starts it once per process.
+// object goes; one object for the program's run starts it once per process. The
+// first use takes a moment: the library opens every device it finds to learn what
+// it takes (and writes its chatter to standard error).
 //
 // Reporting: failures return false (or Failed) and say why in the log through the
-// message functions, on the calling thread; messages name the device in double
-// quotes at the end ("default" for the system's default output). Nothing here
-// shows a dialog, ends the process or waits without bound on the device.
+// message functions, on the calling thread; messages name the device by the
+// library's name for it, in double quotes at the end ("default" for ALSA's default
+// output). Nothing here shows a dialog, ends the process or waits without bound on
+// the device.
+//
+// Use from the program: Play on the key (with the cursor's sample index), a timer
+// at the display's refresh rate calling Poll and, while Playing, Position_Get for
+// the position line and the play time; Stop on the key again, on Escape and before
+// every command that changes waves.
 class AudioOutput
 {
 public:
