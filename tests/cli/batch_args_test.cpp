@@ -10,6 +10,15 @@ namespace {
 using Args = std::vector<std::string>;
 using Kind = BatchOperationKind;
 
+// The arguments as a command line would show them.
+std::string Args_Join(const Args &args)
+{
+    std::string text;
+    for (const std::string &arg : args)
+        text += (text.empty() ? "" : " ") + (arg.empty() ? std::string("''") : arg);
+    return text.empty() ? "(none)" : text;
+}
+
 TEST(BatchArgsParse, InputsOptionsAndChain)
 {
     MessageCapture capture;
@@ -45,6 +54,11 @@ struct OperationCase
     bool change_samplerate;
     std::string text;
 };
+
+void PrintTo(const OperationCase &c, std::ostream *os)
+{
+    *os << Args_Join(c.args);
+}
 
 class BatchArgsOperation : public testing::TestWithParam<OperationCase>
 {
@@ -115,6 +129,11 @@ struct RefusalCase
     Args args;
     std::string message;
 };
+
+void PrintTo(const RefusalCase &c, std::ostream *os)
+{
+    *os << Args_Join(c.args);
+}
 
 class BatchArgsRefusal : public testing::TestWithParam<RefusalCase>
 {

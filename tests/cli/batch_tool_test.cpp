@@ -347,6 +347,13 @@ struct BadArgumentsCase
     std::string message;
 };
 
+void PrintTo(const BadArgumentsCase &c, std::ostream *os)
+{
+    for (const std::string &arg : c.args)
+        *os << arg << " ";
+    *os << "(" << c.args.size() << " arguments)";
+}
+
 class BatchToolBadArguments : public testing::TestWithParam<BadArgumentsCase>
 {
 };
