@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Times whole jobs of kelvoran_job next to sox doing the nearest job, on a 10-minute
+# Times whole jobs of kelvoran-batch next to sox doing the nearest job, on a 10-minute
 # and a 1-hour 48 kHz 16-bit stereo WAVE file, and writes bench/RESULTS.md.
 #
 #   bench/compare.sh            (BUILD_DIR, WORK_DIR and REPEAT may be set)
@@ -24,8 +24,9 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKELVORAN_GUI=OFF >/dev/null
-flock /tmp/kelvoran-build.lock cmake --build "$build" --target kelvoran_job -j2 >/dev/null
-job="$build/bench/kelvoran_job"
+flock /tmp/kelvoran-build.lock cmake --build "$build" --target kelvoran-batch -j2 >/dev/null
+# Quiet: the notices of every wave would only be timed along.
+job=("$build/kelvoran-batch" -q)
 
 mkdir -p "$work"
 declare -A minutes=([10min]=10 [1h]=60)
@@ -64,7 +65,7 @@ jobs=(
   "load|none|-t s32 /dev/null"
   "load and save|save|OUT"
   "half and save|half|OUT rate -q 24000"
-  "resample 160/147 and save|resample 160 147|OUT rate -q 44100"
+  "resample 160/147 and save|resample 160 147 --rate|OUT rate -q 44100"
   "amplify and save|amplify|OUT vol 2"
 )
 
@@ -74,12 +75,12 @@ for name in 10min 1h; do
   for entry in "${jobs[@]}"; do
     IFS='|' read -r title operation sox_args <<<"$entry"
     if [ "$operation" = none ]; then
-      measure "$job" "$in"
+      measure "${job[@]}" "$in"
     elif [ "$operation" = save ]; then
-      measure "$job" "$in" -o "$out"
+      measure "${job[@]}" "$in" -o "$out"
     else
       # shellcheck disable=SC2086
-      measure "$job" "$in" -o "$out" $operation
+      measure "${job[@]}" "$in" -o "$out" $operation
     fi
     ours_s=$best_s ours_kb=$peak_kb
     # shellcheck disable=SC2086
@@ -89,7 +90,7 @@ for name in 10min 1h; do
     met=$(awk -v r="$ratio" 'BEGIN { print (r >= 2 ? "yes" : "no") }')
     printf '| %s | %s | %s s | %s s | %sx | %s | %d MB | %d MB |\n' "$name" "$title" "$ours_s" "$sox_s" \
       "$ratio" "$met" $((ours_kb / 1024)) $((sox_kb / 1024)) >>"$table"
-    echo "$name / $title: kelvoran_job $ours_s s, sox $sox_s s, ratio ${ratio}x" >&2
+    echo "$name / $title: kelvoran-batch $ours_s s, sox $sox_s s, ratio ${ratio}x" >&2
     if [ "$name" = 1h ] && [ "$operation" = none ]; then
       load_kb=$ours_kb
     fi
@@ -115,7 +116,7 @@ memory_met=$(awk -v r="$memory_ratio" 'BEGIN { print (r <= 1.25 ? "yes" : "no") 
   echo "The nearest sox job: load = \`sox in.wav -t s32 /dev/null\`, load and save = \`sox in.wav out.wav\`,"
   echo "half = \`rate -q 24000\`, resample 160/147 = \`rate -q 44100\`, amplify = \`vol 2\`."
   echo
-  echo "| file | job | kelvoran_job | sox | ratio | 2x met | kelvoran_job memory | sox memory |"
+  echo "| file | job | kelvoran-batch | sox | ratio | 2x met | kelvoran-batch memory | sox memory |"
   echo "| --- | --- | --- | --- | --- | --- | --- | --- |"
   cat "$table"
   echo

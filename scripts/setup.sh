@@ -2,7 +2,9 @@
 # Installs the Debian packages Kelvoran needs to build, run and test, when missing.
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config libwxgtk3.2-dev libgtest-dev libgmock-dev libbenchmark-dev libsndfile1-dev libsamplerate0-dev portaudio19-dev xvfb xauth)
+packages=(g++ cmake make pkg-config libwxgtk3.2-dev libgtest-dev libgmock-dev libbenchmark-dev libsndfile1-dev libsamplerate0-dev portaudio19-dev xvfb xauth
+  # the Debian package: made by cpack, its libraries found, its files checked
+  dpkg-dev desktop-file-utils appstream groff-base)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,41 @@
+// kelvoran-batch: the program's operations on sound files from the command line,
+// on the same core as the window, without it. `kelvoran-batch --help` tells how.
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "cli/batch_args.h"
+#include "cli/batch_console.h"
+#include "cli/batch_run.h"
+
+int main(int argc, char **argv)
+{
+    // Past a file-size limit a write should fail and be reported, not kill us
+    // with a half-written temporary file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    BatchArgs batch_args;
+    if (!BatchArgs_Parse(args, batch_args))
+    {
+        std::fputs(BatchArgs_UsageText(), stderr);
+        std::fputs("Try 'kelvoran-batch --help' for more.\n", stderr);
+        return BATCH_EXIT__ARGUMENTS;
+    }
+    if (batch_args.is_help)
+    {
+        std::fputs(BatchArgs_HelpText(), stdout);
+        return std::fflush(stdout) == 0 ? BATCH_EXIT__DONE : BATCH_EXIT__REFUSED;
+    }
+    if (batch_args.is_version)
+    {
+        std::printf("kelvoran-batch %s\n", KELVORAN_VERSION);
+        return std::fflush(stdout) == 0 ? BATCH_EXIT__DONE : BATCH_EXIT__REFUSED;
+    }
+
+    BatchConsole console(stderr, isatty(STDERR_FILENO) == 1, batch_args.is_quiet);
+    return Batch_Run(batch_args, stdout, console);
+}

@@ -1,0 +1,529 @@
+// kelvoran-batch run as a process, against the same commands done directly on the
+// core the way the program's menus, file tree and properties dialog do them.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
+
+#include "cli/batch_args.h"
+#include "data/wave.h"
+#include "sound/file.h"
+#include "sound/level_report.h"
+#include "sound/project.h"
+#include "sound_test_support.h"
+#include "test_support.h"
+#include "tool_process.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+// --- Fixtures: small files with every sample different and both extremes in them.
+
+void Bytes_AddSample(Bytes &bytes, uint16_t bits, int64_t value)
+{
+    if (bits == 8)
+        bytes.push_back(static_cast<uint8_t>(value));
+    else if (bits == 16)
+        Bytes_Add16(bytes, static_cast<uint16_t>(value));
+    else
+        Bytes_Add32(bytes, static_cast<uint32_t>(value));
+}
+
+// Frames of `channels` interleaved samples: a ramp, a pseudo-random run and the extremes.
+Bytes Samples_Make(uint16_t channels, uint16_t bits, uint32_t frames)
+{
+    const int64_t full = int64_t(1) << (bits - 1);
+    uint32_t seed = 12345;
+    Bytes bytes;
+    for (uint32_t i = 0; i < frames; ++i)
+        for (uint16_t c = 0; c < channels; ++c)
+        {
+            seed = seed * 1103515245u + 12345u;
+            int64_t value = c == 0 ? (int64_t(i) * 2 * full / frames) - full
+                                   : ((int64_t(seed) * 2 * full) >> 32) - full;
+            if (i == 5)
+                value = full - 1;
+            if (i == 6)
+                value = -full;
+            // 8-bit samples are stored unsigned.
+            Bytes_AddSample(bytes, bits, bits == 8 ? value + 128 : value);
+        }
+    return bytes;
+}
+
+struct Fixture
+{
+    const char *name;
+    uint16_t channels;
+    uint16_t bits;
+    uint32_t rate; // 0 for a raw file
+    uint32_t frames;
+};
+
+const Fixture FIXTURES[] = {
+    {"stereo16.wav", 2, 16, 8000, 301},
+    {"mono32.wav", 1, 32, 44100, 200},
+    {"mono8.wav", 1, 8, 11025, 150},
+    {"tone.raw16", 1, 16, 0, 250},
+    {"tone.raw8", 1, 8, 0, 99},
+};
+
+std::string Fixture_Write(const TempDir &dir, const std::string &name)
+{
+    for (const Fixture &fixture : FIXTURES)
+        if (name == fixture.name)
+        {
+            const Bytes samples = Samples_Make(fixture.channels, fixture.bits, fixture.frames);
+            const std::string path = dir.Join(name);
+            File_WriteBytes(path, fixture.rate ? Wav_Canonical(fixture.channels, fixture.bits, fixture.rate, samples)
+                                               : samples);
+            return path;
+        }
+    ADD_FAILURE() << "no fixture " << name;
+    return std::string();
+}
+
+std::string Extension_Get(const std::string &path)
+{
+    return path.substr(path.rfind('.'));
+}
+
+bool Path_Exists(const std::string &path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+// --- The program's commands, done directly.
+
+// One command on the project's one file; "levels" appends its report.
+using Command = std::function<void(Project &project, File &file, std::string &report)>;
+
+struct ResampleValues
+{
+    uint32_t out, in;
+    bool change_samplerate;
+};
+struct AmplifyValues
+{
+    uint32_t multiply, divide;
+};
+
+// The Process menu: every selected wave through the project.
+Command Half()
+{
+    return [](Project &project, File &, std::string &) {
+        project.Waves_ForEachSelected([](void *, Wave &wave) { wave.Process_Samples_Half(); }, nullptr);
+    };
+}
+Command Double()
+{
+    return [](Project &project, File &, std::string &) {
+        project.Waves_ForEachSelected([](void *, Wave &wave) { wave.Process_Samples_Double(); }, nullptr);
+    };
+}
+Command Resample(uint32_t out, uint32_t in, bool change_samplerate)
+{
+    return [=](Project &project, File &, std::string &) {
+        ResampleValues values{out, in, change_samplerate};
+        project.Waves_ForEachSelected(
+            [](void *data, Wave &wave) {
+                const ResampleValues &v = *static_cast<ResampleValues *>(data);
+                wave.Process_Resample(v.out, v.in, v.change_samplerate);
+            },
+            &values);
+    };
+}
+Command Amplify(uint32_t multiply, uint32_t divide)
+{
+    return [=](Project &project, File &, std::string &) {
+        AmplifyValues values{multiply, divide};
+        project.Waves_ForEachSelected(
+            [](void *data, Wave &wave) {
+                const AmplifyValues &v = *static_cast<AmplifyValues *>(data);
+                wave.Process_Amplify(v.multiply, v.divide);
+            },
+            &values);
+    };
+}
+// The Analyze menu's report.
+Command Levels()
+{
+    return [](Project &project, File &, std::string &report) { report += LevelReport_Text(project); };
+}
+// The file tree's samples commands: each wave of the file, then its record.
+Command Insert(uint64_t offset, uint64_t count)
+{
+    return [=](Project &, File &file, std::string &) {
+        for (int32_t i = 0; i < file.m_containing_waves_num; ++i)
+            file.m_waves[size_t(i)]->Samples_Insert(offset, count);
+        file.Info_UpdateFromWaves();
+    };
+}
+Command Remove(uint64_t offset, uint64_t count)
+{
+    return [=](Project &, File &file, std::string &) {
+        for (int32_t i = 0; i < file.m_containing_waves_num; ++i)
+            file.m_waves[size_t(i)]->Samples_Remove(offset, count);
+        file.Info_UpdateFromWaves();
+    };
+}
+// The file properties dialog.
+Command SetRate(uint32_t rate)
+{
+    return [=](Project &, File &file, std::string &) { file.SampleRate_Set(rate); };
+}
+Command SetBits(uint16_t bits)
+{
+    return [=](Project &, File &file, std::string &) { file.BitsPerSample_Set(bits); };
+}
+Command SetFormat(int32_t format)
+{
+    return [=](Project &, File &file, std::string &) {
+        if (format != file.m_info.format)
+            File::Subformat_GetDefault(format, &file.m_info.subformat);
+        file.m_info.format = format;
+    };
+}
+
+const char *Level_GetName(MessageLevel level)
+{
+    static const char *const names[] = {"Notify", "Warning", "Error", "Program error"};
+    return names[static_cast<int>(level)];
+}
+
+// Opens `input`, selects every wave, runs the commands and saves to `output`;
+// the messages as the tool writes them, and the levels reports.
+void Commands_Run(const std::string &input, const std::vector<Command> &commands, const std::string &output,
+                  std::string &messages, std::string &report)
+{
+    MessageCapture capture;
+    Project project;
+    ASSERT_TRUE(project.File_Open(input));
+    for (uint32_t i = 0; i < project.m_waves_num; ++i)
+        project.m_is_wave_selected[i] = true;
+    File &file = *project.m_files[0];
+    for (const Command &command : commands)
+        command(project, file, report);
+    file.m_file_name = output;
+    file.m_save_name_chosen = true;
+    ASSERT_TRUE(project.FileSave(0));
+    for (const MessageCapture::Entry &entry : capture.Entries())
+        messages += std::string(Level_GetName(entry.level)) + ": " + entry.text + "\n";
+}
+
+// --- The chains.
+
+struct ChainCase
+{
+    const char *name;
+    const char *fixture;
+    Args operations;
+    std::vector<Command> commands;
+};
+
+void PrintTo(const ChainCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class BatchToolChain : public testing::TestWithParam<ChainCase>
+{
+protected:
+    TempDir m_dir;
+};
+
+TEST_P(BatchToolChain, SameBytesMessagesAndReportAsTheCommands)
+{
+    const ChainCase &c = GetParam();
+    const std::string input = Fixture_Write(m_dir, c.fixture);
+    const Bytes input_bytes = File_ReadBytes(input);
+    const std::string output = m_dir.Join("out" + Extension_Get(input));
+    Args args = {input, "-o", output};
+    args.insert(args.end(), c.operations.begin(), c.operations.end());
+
+    const ToolResult tool = Tool_Run(args);
+    ASSERT_EQ(tool.status, 0) << tool.err;
+    const Bytes tool_bytes = File_ReadBytes(output);
+    ASSERT_EQ(std::rename(output.c_str(), m_dir.Join("tool.out").c_str()), 0);
+    // The input is left as it was.
+    EXPECT_EQ(File_ReadBytes(input), input_bytes);
+
+    // The same path for both, so that the "saved" notices match too.
+    std::string messages;
+    std::string report;
+    Commands_Run(input, c.commands, output, messages, report);
+    const Bytes expected = File_ReadBytes(output);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_TRUE(tool_bytes == expected) << "sizes " << tool_bytes.size() << " and " << expected.size();
+    EXPECT_EQ(tool.err, messages);
+    EXPECT_EQ(tool.out, report);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BatchToolChain,
+    testing::Values(
+        ChainCase{"nothing", "stereo16.wav", {}, {}},
+        ChainCase{"half", "stereo16.wav", {"half"}, {Half()}},
+        ChainCase{"double", "stereo16.wav", {"double"}, {Double()}},
+        ChainCase{"resample_up", "stereo16.wav", {"resample", "3", "2"}, {Resample(3, 2, false)}},
+        ChainCase{"resample_up_rate", "mono32.wav", {"resample", "160", "147", "--rate"}, {Resample(160, 147, true)}},
+        ChainCase{"resample_down_rate", "stereo16.wav", {"resample", "2", "3", "--rate"}, {Resample(2, 3, true)}},
+        ChainCase{"resample_raw8", "tone.raw8", {"resample", "5", "3"}, {Resample(5, 3, false)}},
+        ChainCase{"amplify_double", "stereo16.wav", {"amplify"}, {Amplify(2, 1)}},
+        ChainCase{"amplify_fraction", "mono32.wav", {"amplify", "3/4"}, {Amplify(3, 4)}},
+        ChainCase{"amplify_whole", "mono8.wav", {"amplify", "5"}, {Amplify(5, 1)}},
+        ChainCase{"levels", "stereo16.wav", {"levels"}, {Levels()}},
+        ChainCase{"insert_end", "stereo16.wav", {"insert", "-1", "10"}, {Insert(WAVE_SAMPLES__ALL, 10)}},
+        ChainCase{"insert_start", "tone.raw16", {"insert", "0", "5"}, {Insert(0, 5)}},
+        ChainCase{"remove_rest", "stereo16.wav", {"remove", "3", "-1"}, {Remove(3, WAVE_SAMPLES__ALL)}},
+        ChainCase{"remove_past_end", "mono8.wav", {"remove", "140", "20"}, {Remove(140, 20)}},
+        ChainCase{"set_rate", "stereo16.wav", {"set", "rate", "22050"}, {SetRate(22050)}},
+        ChainCase{"set_bits_8", "stereo16.wav", {"set", "bits", "8"}, {SetBits(8)}},
+        ChainCase{"set_bits_32", "mono8.wav", {"set", "bits", "32"}, {SetBits(32)}},
+        ChainCase{"raw_to_riff", "tone.raw16", {"set", "format", "riff"}, {SetFormat(FILE_FORMAT__RIFF)}},
+        ChainCase{"riff_to_raw", "stereo16.wav", {"set", "format", "raw"}, {SetFormat(FILE_FORMAT__RAW)}},
+        // The record takes the rate from the waves again after an operation.
+        ChainCase{"set_rate_then_half", "stereo16.wav", {"set", "rate", "11025", "half"}, {SetRate(11025), Half()}},
+        ChainCase{"long_chain",
+                  "stereo16.wav",
+                  {"levels", "half", "double", "amplify", "3/2", "remove", "0", "7", "insert", "-1", "3", "levels",
+                   "set", "bits", "32", "set", "rate", "96000"},
+                  {Levels(), Half(), Double(), Amplify(3, 2), Remove(0, 7), Insert(WAVE_SAMPLES__ALL, 3), Levels(),
+                   SetBits(32), SetRate(96000)}}),
+    [](const testing::TestParamInfo<ChainCase> &info) { return std::string(info.param.name); });
+
+TEST(BatchTool, SuffixSavesEachFileBesideItself)
+{
+    TempDir dir;
+    const std::string a = Fixture_Write(dir, "stereo16.wav");
+    const std::string b = Fixture_Write(dir, "tone.raw16");
+    const ToolResult tool = Tool_Run({"-q", "--suffix=.half", a, b, "levels", "half"});
+    ASSERT_EQ(tool.status, 0) << tool.err;
+    EXPECT_EQ(tool.err, "");
+
+    std::string report_a;
+    std::string report_b;
+    std::string messages;
+    Commands_Run(a, {Levels(), Half()}, dir.Join("expected-a.wav"), messages, report_a);
+    Commands_Run(b, {Levels(), Half()}, dir.Join("expected-b.raw16"), messages, report_b);
+    EXPECT_TRUE(File_ReadBytes(dir.Join("stereo16.half.wav")) == File_ReadBytes(dir.Join("expected-a.wav")));
+    EXPECT_TRUE(File_ReadBytes(dir.Join("tone.half.raw16")) == File_ReadBytes(dir.Join("expected-b.raw16")));
+    // Several reports: each under its file's name.
+    EXPECT_EQ(tool.out, a + ":\n" + report_a + b + ":\n" + report_b);
+}
+
+TEST(BatchTool, LevelsAloneSavesNothing)
+{
+    TempDir dir;
+    const std::string input = Fixture_Write(dir, "mono32.wav");
+    const ToolResult tool = Tool_Run({input, "levels"});
+    EXPECT_EQ(tool.status, 0);
+    EXPECT_EQ(tool.err, "");
+    Project project;
+    ASSERT_TRUE(project.File_Open(input));
+    project.m_is_wave_selected[0] = true;
+    EXPECT_EQ(tool.out, LevelReport_Text(project));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"mono32.wav"}));
+}
+
+TEST(BatchTool, HelpAndVersion)
+{
+    const ToolResult help = Tool_Run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, BatchArgs_HelpText());
+    EXPECT_EQ(help.err, "");
+    const ToolResult version = Tool_Run({"a.wav", "--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "kelvoran-batch " KELVORAN_VERSION "\n");
+}
+
+// --- Refusals and their exit statuses.
+
+struct BadArgumentsCase
+{
+    Args args;
+    std::string message;
+};
+
+void PrintTo(const BadArgumentsCase &c, std::ostream *os)
+{
+    for (const std::string &arg : c.args)
+        *os << arg << " ";
+    *os << "(" << c.args.size() << " arguments)";
+}
+
+class BatchToolBadArguments : public testing::TestWithParam<BadArgumentsCase>
+{
+};
+
+TEST_P(BatchToolBadArguments, ExitTwoWithTheMessageAndUsage)
+{
+    TempDir dir;
+    const std::string input = Fixture_Write(dir, "stereo16.wav");
+    Args args = GetParam().args;
+    for (std::string &arg : args)
+        if (arg == "IN")
+            arg = input;
+    const ToolResult tool = Tool_Run(args);
+    EXPECT_EQ(tool.status, 2);
+    EXPECT_EQ(tool.out, "");
+    EXPECT_EQ(tool.err, "Error: " + GetParam().message + "\n" + BatchArgs_UsageText() +
+                            "Try 'kelvoran-batch --help' for more.\n");
+    // Nothing was opened or written.
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"stereo16.wav"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BatchToolBadArguments,
+    testing::Values(BadArgumentsCase{{}, "BatchArgs_Parse () :  no input files"},
+                    BadArgumentsCase{{"IN", "half"},
+                                     "BatchArgs_Parse () :  the operations change the files, but neither -o nor "
+                                     "--suffix says where to save them"},
+                    BadArgumentsCase{{"IN", "-s", ".x", "resample", "2", "2"},
+                                     "BatchArgs_Parse () :  output cycle size is equal to the input one :  "
+                                     "\"resample 2 2\""},
+                    BadArgumentsCase{{"IN", "-s", ".x", "levels", "bogus"},
+                                     "BatchArgs_Parse () :  unknown operation :  \"bogus\""}));
+
+class BatchToolRefusal : public testing::Test
+{
+protected:
+    TempDir m_dir;
+};
+
+TEST_F(BatchToolRefusal, RefusedInputsExitOneAndTheOthersAreStillDone)
+{
+    const std::string good = Fixture_Write(m_dir, "stereo16.wav");
+    const std::string missing = m_dir.Join("missing.wav");
+    const std::string text = m_dir.Join("notes.txt");
+    File_WriteBytes(text, Bytes{'h', 'e', 'l', 'l', 'o', '\n'});
+    // Accepted by the header reader, then refused by the loader.
+    const std::string wide = m_dir.Join("wide24.wav");
+    File_WriteBytes(wide, Wav_Canonical(1, 24, 8000, Bytes(30, 0)));
+    const std::string missing_raw = m_dir.Join("missing.raw8");
+
+    const ToolResult tool = Tool_Run({"-q", "-s", ".x", missing, text, wide, missing_raw, good, "amplify"});
+    EXPECT_EQ(tool.status, 1);
+    EXPECT_EQ(tool.signal, 0);
+    const std::string expected_lines[] = {
+        "Error: can't open file :  \"" + missing + "\"\n",
+        "Error: Batch_File () :  file refused :  \"" + missing + "\"\n",
+        "Warning: file fourcc has not been recognized :  \"" + text + "\"\n",
+        "Error: Batch_File () :  file refused :  \"" + text + "\"\n",
+        "Error: File::Waves_Load () :  internal error - 'm_bytes_per_sample' is 3, for file :  \"" + wide + "\"\n",
+        "Error: Batch_File () :  no waves loaded from file :  \"" + wide + "\"\n",
+        "Error: File::Waves_Load () :  can't open file :  \"" + missing_raw + "\"\n",
+        "Error: Batch_File () :  no waves loaded from file :  \"" + missing_raw + "\"\n",
+    };
+    size_t position = 0;
+    for (const std::string &line : expected_lines)
+    {
+        const size_t found = tool.err.find(line, position);
+        EXPECT_NE(found, std::string::npos) << line << "in\n" << tool.err;
+        if (found != std::string::npos)
+            position = found + line.size();
+    }
+    EXPECT_TRUE(Path_Exists(m_dir.Join("stereo16.x.wav")));
+    EXPECT_FALSE(Path_Exists(m_dir.Join("missing.x.wav")));
+    EXPECT_FALSE(Path_Exists(m_dir.Join("wide24.x.wav")));
+}
+
+TEST_F(BatchToolRefusal, RefusedOperationSavesNothing)
+{
+    const std::string input = Fixture_Write(m_dir, "tone.raw16");
+    const std::string output = m_dir.Join("out.raw16");
+    struct
+    {
+        Args operations;
+        std::string lines;
+    } cases[] = {
+        {{"half", "insert", "126", "5"},
+         "Warning: Samples_Insert () :  offset 126 is higher than samples number 125\n"
+         "Error: Batch_File () :  \"insert 126 5\" refused, nothing saved, for file :  \"" +
+             input + "\"\n"},
+        {{"remove", "251", "-1"},
+         "Warning: Samples_Remove () :  offset 251 is higher than samples number 250\n"
+         "Error: Batch_File () :  \"remove 251 -1\" refused, nothing saved, for file :  \"" +
+             input + "\"\n"},
+        // An output past the wave's memory limit: the array is never had.
+        {{"resample", "4294967295", "1"},
+         "Error: Wave::SetSize_ForProcessing () :  attempt to allocate 4294967295000 bytes of memory has been "
+         "blocked, 2147483648 max allowed\n"
+         "Error: Batch_File () :  \"resample 4294967295 1\" refused, nothing saved, for file :  \"" +
+             input + "\"\n"},
+    };
+    for (const auto &c : cases)
+    {
+        Args args = {"-q", input, "-o", output};
+        args.insert(args.end(), c.operations.begin(), c.operations.end());
+        const ToolResult tool = Tool_Run(args);
+        EXPECT_EQ(tool.status, 1) << c.lines;
+        EXPECT_EQ(tool.err, c.lines);
+        EXPECT_FALSE(Path_Exists(output));
+    }
+}
+
+TEST_F(BatchToolRefusal, FailedSaveExitsOne)
+{
+    const std::string input = Fixture_Write(m_dir, "stereo16.wav");
+    const std::string output = m_dir.Join("no-such-dir/out.wav");
+    const ToolResult tool = Tool_Run({"-q", input, "-o", output});
+    EXPECT_EQ(tool.status, 1);
+    EXPECT_EQ(tool.err, "Error: File::Save () :  can't open file :  \"" + output + "\"\n");
+}
+
+TEST_F(BatchToolRefusal, FileSizeLimitIsAnErrorNotAKill)
+{
+    const std::string input = Fixture_Write(m_dir, "stereo16.wav");
+    const std::string output = m_dir.Join("out.wav");
+    ToolRunOptions options;
+    options.file_size_limit = 1000; // the result has 44 + 301 × 4 bytes
+    const ToolResult tool = Tool_Run({"-q", input, "-o", output}, options);
+    EXPECT_EQ(tool.signal, 0);
+    EXPECT_EQ(tool.status, 1);
+    EXPECT_EQ(tool.err, "Error: File::Save () :  can't write file :  \"" + output + "\"\n");
+    // Neither the result nor its temporary file stays.
+    EXPECT_EQ(m_dir.Names(), (std::vector<std::string>{"stereo16.wav"}));
+}
+
+// --- Standard error on a terminal and off it.
+
+TEST(BatchToolConsole, ProgressLineOnlyOnATerminal)
+{
+    TempDir dir;
+    const std::string a = Fixture_Write(dir, "tone.raw8");
+    const std::string b = Fixture_Write(dir, "tone.raw16");
+    const Args args = {"-q", "-s", ".x", a, b, "half", "amplify", "1/2"};
+
+    const ToolResult plain = Tool_Run(args);
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.err, "");
+
+    ToolRunOptions options;
+    options.is_stderr_terminal = true;
+    const ToolResult terminal = Tool_Run(args, options);
+    EXPECT_EQ(terminal.status, 0);
+    const std::string clear = "\r\033[K";
+    EXPECT_EQ(terminal.err, clear + "file 1/2: load" + clear + "file 1/2: half" + clear + "file 1/2: amplify 1/2" +
+                                clear + "file 1/2: save" + clear + "file 2/2: load" + clear + "file 2/2: half" +
+                                clear + "file 2/2: amplify 1/2" + clear + "file 2/2: save" + clear);
+}
+
+TEST(BatchToolConsole, MessagesClearAndRedrawTheProgressLine)
+{
+    TempDir dir;
+    const std::string input = Fixture_Write(dir, "tone.raw8");
+    ToolRunOptions options;
+    options.is_stderr_terminal = true;
+    const ToolResult terminal = Tool_Run({input, "-o", dir.Join("o.raw8"), "half"}, options);
+    EXPECT_EQ(terminal.status, 0);
+    const std::string clear = "\r\033[K";
+    EXPECT_EQ(terminal.err, clear + "file 1/1: load" + clear + "file 1/1: half" + clear +
+                                "Notify: 0 samplerate 24000\n" + clear + "file 1/1: half" + clear +
+                                "file 1/1: save" + clear + "Notify: file \"" + dir.Join("o.raw8") + "\" saved\n" +
+                                clear + "file 1/1: save" + clear);
+}
+
+} // namespace
