@@ -1,21 +1,19 @@
 // kelvoran-batch: the program's operations on sound files from the command line,
 // on the same core as the window, without it. `kelvoran-batch --help` tells how.
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include "base/process.h"
 #include "cli/batch_args.h"
 #include "cli/batch_console.h"
 #include "cli/batch_run.h"
 
 int main(int argc, char **argv)
 {
-    // Past a file-size limit a write should fail and be reported, not kill us
-    // with a half-written temporary file left behind.
-    std::signal(SIGXFSZ, SIG_IGN);
+    Process_Signals_Setup();
 
     const std::vector<std::string> args(argv + 1, argv + argc);
     BatchArgs batch_args;

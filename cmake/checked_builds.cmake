@@ -23,7 +23,12 @@ set(KELVORAN_NESTED_ARGS
   -DKELVORAN_FUZZ_TESTS=OFF)
 
 if(KELVORAN_SANITIZER_TESTS)
-  kelvoran_nested_build_command(sanitized_build kelvoran_core_tests)
+  # The core tests and, where the GUI is built, the GUI tests.
+  if(KELVORAN_GUI)
+    kelvoran_nested_build_command(sanitized_build kelvoran_core_tests kelvoran_gui_tests)
+  else()
+    kelvoran_nested_build_command(sanitized_build kelvoran_core_tests)
+  endif()
   ExternalProject_Add(kelvoran_sanitized
     SOURCE_DIR ${PROJECT_SOURCE_DIR}
     BINARY_DIR ${CMAKE_BINARY_DIR}/sanitized
@@ -35,6 +40,7 @@ if(KELVORAN_SANITIZER_TESTS)
       "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
       -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}
       "-DKELVORAN_SANITIZE=address,undefined"
+      -DKELVORAN_GUI=${KELVORAN_GUI}
     BUILD_COMMAND ${sanitized_build}
     BUILD_ALWAYS ON
     INSTALL_COMMAND ""
@@ -44,6 +50,15 @@ if(KELVORAN_SANITIZER_TESTS)
   set_tests_properties(core_tests_sanitized PROPERTIES
     TIMEOUT 900
     ENVIRONMENT "ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:print_stacktrace=1:detect_leaks=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+  if(KELVORAN_GUI)
+    # On a bare display only; the toolkit's own caches look like leaks at exit.
+    include(${PROJECT_SOURCE_DIR}/cmake/gui_tests.cmake)
+    file(GLOB gui_test_sources ${PROJECT_SOURCE_DIR}/tests/gui/*.cpp)
+    kelvoran_gui_test_suites(PROGRAM ${CMAKE_BINARY_DIR}/sanitized/tests/gui/kelvoran_gui_tests PREFIX gui_sanitized
+      SOURCES ${gui_test_sources} DISPLAYS new
+      ENVIRONMENT "ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:print_stacktrace=1:detect_leaks=0"
+                  "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+  endif()
 endif()
 
 if(KELVORAN_FUZZ_TESTS)

@@ -133,6 +133,45 @@ TEST_F(FrameTest, FirstStartWritesEveryDefaultAndLaysOutThePanes)
 
     // No message at a normal start.
     EXPECT_EQ(Log_Text(), "");
+
+    // The exit writes what the frame holds, not only what the start recorded.
+    for (const char *key : {"/Window/x", "/Window/y", "/Window/w", "/Window/h", "/Window/splitter_2/splitter_pos"})
+        config->DeleteEntry(key);
+    Close();
+    EXPECT_EQ(Read("/Window/x"), 100);
+    EXPECT_EQ(Read("/Window/y"), 100);
+    EXPECT_EQ(Read("/Window/w"), 1000);
+    EXPECT_EQ(Read("/Window/h"), 600);
+    EXPECT_EQ(Read("/Window/splitter_2/splitter_pos"), 200);
+}
+
+// What a user sees at every start, under a window manager too: the frame where it
+// was, at its size, and the log as wide as it was left, twice over (a window
+// manager's passing sizes must never become the stored ones).
+TEST_F(FrameTest, RestoredGeometryAndLogWidthHoldThroughTheShow)
+{
+    wxConfigBase *config = wxConfigBase::Get();
+    config->Write("/Window/x", 200L);
+    config->Write("/Window/y", 150L);
+    config->Write("/Window/w", 700L);
+    config->Write("/Window/h", 500L);
+    config->Write("/Window/splitter_2/splitter_pos", 300L);
+    for (int start = 0; start < 2; ++start)
+    {
+        Frame *frame = Open();
+        WindowSplitter *two = frame->m_splitter_2;
+        EXPECT_EQ(frame->GetScreenPosition(), wxPoint(200, 150)) << start;
+        EXPECT_EQ(frame->GetSize(), wxSize(700, 500)) << start;
+        EXPECT_TRUE(Events_FlushUntil([two] { return two->GetClientSize().x - two->GetSashPosition() == 300; }));
+        EXPECT_EQ(two->GetClientSize().x - two->GetSashPosition(), 300) << start;
+        EXPECT_EQ(MessageLog_Get()->GetSize().x, 300 - two->GetSashSize()) << start;
+        Close();
+        EXPECT_EQ(Read("/Window/x"), 200);
+        EXPECT_EQ(Read("/Window/y"), 150);
+        EXPECT_EQ(Read("/Window/w"), 700);
+        EXPECT_EQ(Read("/Window/h"), 500);
+        EXPECT_EQ(Read("/Window/splitter_2/splitter_pos"), 300);
+    }
 }
 
 // Commands reach View, then Process, then Help, then the frame's own table.
@@ -260,8 +299,25 @@ TEST_F(FrameTest, MaximizedStateIsStoredWithTheRestoredGeometry)
     config->Write("/Window/w", 640L);
     config->Write("/Window/h", 480L);
     Frame *frame = Open();
-    EXPECT_TRUE(Events_FlushUntil([frame] { return frame->IsMaximized(); }));
-    EXPECT_TRUE(Events_FlushUntil([frame] { return frame->m_maximized; }));
+    if (Display_HasWindowManager())
+    {
+        // Maximized once placed, so that un-maximizing gives the stored geometry back.
+        EXPECT_TRUE(Events_FlushUntil([frame] { return frame->IsMaximized(); }));
+        EXPECT_TRUE(Events_FlushUntil([frame] { return frame->m_maximized; }));
+        EXPECT_GT(frame->GetSize().x, 640);
+        frame->Maximize(false);
+        EXPECT_TRUE(Events_FlushUntil([frame] { return !frame->IsMaximized() && !frame->m_maximized; }));
+        EXPECT_TRUE(Events_FlushUntil([frame] { return frame->GetSize() == wxSize(640, 480); }));
+        EXPECT_EQ(frame->GetSize(), wxSize(640, 480));
+        EXPECT_EQ(frame->GetPosition(), wxPoint(120, 130));
+        frame->Maximize(true);
+        EXPECT_TRUE(Events_FlushUntil([frame] { return frame->m_maximized; }));
+    }
+    else
+    {
+        // Nothing maximizes a window on a bare display; the state stays as stored.
+        EXPECT_TRUE(frame->m_maximized);
+    }
     EXPECT_EQ(frame->m_x, 120);
     EXPECT_EQ(frame->m_y, 130);
     EXPECT_EQ(frame->m_w, 640);

@@ -135,6 +135,12 @@ void Config_Reset()
     config->SetRecordDefaults(true);
 }
 
+bool Display_HasWindowManager()
+{
+    const char *wm = std::getenv("KELVORAN_DISPLAY_WM");
+    return wm && *wm;
+}
+
 Frame *Frame_CreateShown()
 {
     Frame *frame = new Frame();

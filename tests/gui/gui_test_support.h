@@ -88,6 +88,10 @@ void Config_Reset();
 // The configuration file the program uses.
 wxString Config_GetFileName();
 
+// Whether a window manager runs on the display (scripts/with_display.sh --wm says
+// so): without one nothing maximizes a window or places it.
+bool Display_HasWindowManager();
+
 // A fresh main frame, shown and settled at its restored geometry, with its pending work done.
 Frame *Frame_CreateShown();
 // Destroys a frame now, as closing it does.

@@ -128,15 +128,57 @@ TEST(WindowSplitter, FromTheEndFollowsTheFarEdge)
     EXPECT_EQ(splitter->GetClientSize().x - splitter->GetSashPosition(), 200);
     EXPECT_EQ(splitter->m_splitter_pos, 200);
 
+    // Narrower than the second pane: the first pane keeps its minimum size (the
+    // toolkit would centre the sash if asked for 0) and the stored size shrinks.
     splitter->SetSize(150, 100);
     Events_FlushUntil([splitter] { return splitter->GetClientSize().x == 150; });
     EXPECT_EQ(splitter->m_splitter_pos, 150);
+    EXPECT_EQ(splitter->GetSashPosition(), 20);
 
     // Dragging stores the size of the second pane.
     splitter->SetSize(800, 100);
     Events_FlushUntil([splitter] { return splitter->GetClientSize().x == 800; });
     EXPECT_TRUE(splitter->OnSashPositionChange(500));
     EXPECT_EQ(splitter->m_splitter_pos, 300);
+}
+
+// A drag hands over the raw pointer position, past either edge: the stored
+// position is that of the nearest edge, and nothing is fatal.
+TEST(WindowSplitter, DragPastAnEdgeIsClamped)
+{
+    LoneSplitter lone;
+    WindowSplitter *splitter = lone.m_splitter;
+    splitter->Setup(lone.m_pane_1, lone.m_pane_2, true, true, true, 200, false);
+    splitter->SetSize(600, 100);
+    splitter->Apply();
+    Events_FlushUntil([splitter] { return splitter->GetClientSize().x == 600; });
+    splitter->OnSashPositionChange(650);
+    EXPECT_EQ(splitter->m_splitter_pos, 0);
+    splitter->OnSashPositionChange(-40);
+    EXPECT_EQ(splitter->m_splitter_pos, 600);
+}
+
+// While resizes are not tracked (the frame is being shown) the passing sizes move
+// the sash but never become the stored size; tracked again, a real resize does.
+TEST(WindowSplitter, UntrackedResizesKeepTheStoredSize)
+{
+    LoneSplitter lone;
+    WindowSplitter *splitter = lone.m_splitter;
+    splitter->Setup(lone.m_pane_1, lone.m_pane_2, true, true, true, 200, false);
+    splitter->Resizes_Track(false);
+    splitter->SetSize(600, 100);
+    splitter->Apply();
+    for (const int width : {2, 374, 600})
+    {
+        splitter->SetSize(width, 100);
+        Events_FlushUntil([splitter, width] { return splitter->GetClientSize().x == width; });
+        EXPECT_EQ(splitter->m_splitter_pos, 200) << width;
+    }
+    EXPECT_EQ(splitter->GetClientSize().x - splitter->GetSashPosition(), 200);
+    splitter->Resizes_Track(true);
+    splitter->SetSize(150, 100);
+    Events_FlushUntil([splitter] { return splitter->GetClientSize().x == 150; });
+    EXPECT_EQ(splitter->m_splitter_pos, 150);
 }
 
 TEST(WindowSplitter, FromTheStartKeepsItsPosition)
