@@ -2,7 +2,7 @@
 # Installs the Debian packages Kelvoran needs to build, run and test, when missing.
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config libwxgtk3.2-dev libgtest-dev libgmock-dev libbenchmark-dev libsndfile1-dev libsamplerate0-dev xvfb xauth)
+packages=(g++ cmake make pkg-config libwxgtk3.2-dev libgtest-dev libgmock-dev libbenchmark-dev libsndfile1-dev libsamplerate0-dev xvfb xauth sox python3)
 
 missing=()
 for package in "${packages[@]}"; do
