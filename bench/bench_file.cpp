@@ -1,6 +1,8 @@
 // Opening and saving a 10-minute 48 kHz 16-bit stereo WAVE file, next to
 // libsndfile on the same file and a plain in-memory deinterleave-and-widen loop
-// over the same bytes. The file is made here, once, in a temporary directory.
+// over the same bytes; and opening 10-minute 24-bit and 32-bit float stereo files
+// next to libsndfile's sf_readf_int on them. The files are made here, once, in a
+// temporary directory.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 #include <unistd.h>
@@ -32,10 +34,40 @@ void Le32_Put(uint8_t *p, uint32_t value)
         p[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
+// A canonical header for FRAMES stereo frames; float files get format tag 3.
+std::vector<uint8_t> Header_Make(uint16_t tag, uint16_t bits)
+{
+    const uint32_t align = CHANNELS * bits / 8;
+    const uint32_t data_bytes = static_cast<uint32_t>(FRAMES * align);
+    std::vector<uint8_t> h(44);
+    std::memcpy(h.data(), "RIFF", 4);
+    Le32_Put(h.data() + 4, 36 + data_bytes);
+    std::memcpy(h.data() + 8, "WAVEfmt ", 8);
+    Le32_Put(h.data() + 16, 16);
+    h[20] = static_cast<uint8_t>(tag);
+    h[22] = CHANNELS;
+    Le32_Put(h.data() + 24, RATE);
+    Le32_Put(h.data() + 28, RATE * align);
+    h[32] = static_cast<uint8_t>(align);
+    h[34] = static_cast<uint8_t>(bits);
+    std::memcpy(h.data() + 36, "data", 4);
+    Le32_Put(h.data() + 40, data_bytes);
+    return h;
+}
+
+void File_Write(const std::string &path, const std::vector<uint8_t> &bytes)
+{
+    FILE *out = std::fopen(path.c_str(), "wb");
+    if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fclose(out) != 0)
+        std::abort();
+}
+
 struct BenchFiles
 {
     std::string dir;
     std::string wav;
+    std::string wav24;
+    std::string wav_float;
     std::vector<uint8_t> bytes; // the whole file, for the in-memory reference
 
     BenchFiles()
@@ -63,13 +95,30 @@ struct BenchFiles
         for (uint64_t i = 44; i < bytes.size(); i += 4)
             Le32_Put(h + i, static_cast<uint32_t>(random()));
 
-        FILE *out = std::fopen(wav.c_str(), "wb");
-        if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fclose(out) != 0)
-            std::abort();
+        File_Write(wav, bytes);
+
+        wav24 = dir + "/ten_minutes_24.wav";
+        std::vector<uint8_t> bytes24 = Header_Make(1, 24);
+        bytes24.reserve(44 + FRAMES * CHANNELS * 3);
+        for (uint64_t i = 0; i < FRAMES * CHANNELS * 3; ++i)
+            bytes24.push_back(static_cast<uint8_t>(random()));
+        File_Write(wav24, bytes24);
+
+        // Floats of 24-bit sound within [-1, 1), as editors export them.
+        wav_float = dir + "/ten_minutes_float.wav";
+        std::vector<uint8_t> bytes_float = Header_Make(3, 32);
+        bytes_float.resize(44 + FRAMES * CHANNELS * 4);
+        for (uint64_t i = 44; i < bytes_float.size(); i += 4)
+        {
+            const float x = static_cast<float>(static_cast<int32_t>(random()) >> 8) / 8388608.0f;
+            std::memcpy(bytes_float.data() + i, &x, 4);
+        }
+        File_Write(wav_float, bytes_float);
     }
     ~BenchFiles()
     {
-        for (const char *name : {"/ten_minutes.wav", "/saved.wav", "/saved_sndfile.wav"})
+        for (const char *name : {"/ten_minutes.wav", "/ten_minutes_24.wav", "/ten_minutes_float.wav", "/saved.wav",
+                                 "/saved_sndfile.wav"})
             unlink((dir + name).c_str());
         rmdir(dir.c_str());
     }
@@ -89,12 +138,23 @@ struct Quiet
     MessageSink previous;
 };
 
+const std::string &Path_ByKind(int64_t kind)
+{
+    return kind == 24 ? Files().wav24 : kind == 32 ? Files().wav_float : Files().wav;
+}
+
+uint64_t DataBytes_ByKind(int64_t kind)
+{
+    return FRAMES * CHANNELS * (kind == 24 ? 3 : kind == 32 ? 4 : 2);
+}
+
 // What the project does to open a file: read the header, allocate the waves,
-// load them. The waves are freed after each run.
+// load them. The waves are freed after each run. The argument names the file:
+// 16 and 24 bits, 32 for float.
 void Open_Kelvoran(benchmark::State &state)
 {
     Quiet quiet;
-    const std::string path = Files().wav;
+    const std::string path = Path_ByKind(state.range(0));
     for (auto _ : state)
     {
         File file;
@@ -112,14 +172,14 @@ void Open_Kelvoran(benchmark::State &state)
             while (wave.m_references_count)
                 wave.Reference_Release();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DATA_BYTES));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DataBytes_ByKind(state.range(0))));
 }
-BENCHMARK(Open_Kelvoran)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Open_Kelvoran)->Arg(16)->Arg(24)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // libsndfile reading the whole file as ints into one buffer, as a program would.
 void Open_Libsndfile(benchmark::State &state)
 {
-    const std::string path = Files().wav;
+    const std::string path = Path_ByKind(state.range(0));
     for (auto _ : state)
     {
         SF_INFO info = {};
@@ -133,9 +193,9 @@ void Open_Libsndfile(benchmark::State &state)
         benchmark::DoNotOptimize(samples[FRAMES * CHANNELS - 1]);
         sf_close(sound);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DATA_BYTES));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DataBytes_ByKind(state.range(0))));
 }
-BENCHMARK(Open_Libsndfile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Open_Libsndfile)->Arg(16)->Arg(24)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor: the same bytes already in memory, split and widened into two
 // arrays that are already mapped.

@@ -76,7 +76,7 @@ if(KELVORAN_FUZZ_TESTS)
       INSTALL_COMMAND ""
       TEST_COMMAND "")
     # A short run of each target over a fresh copy of its seeds; the seeds stay as
-    # committed. Nine seconds each keeps the six within a minute.
+    # committed. Nine seconds each keeps the seven near a minute.
     include(${PROJECT_SOURCE_DIR}/fuzz/targets.cmake)
     foreach(target IN LISTS KELVORAN_FUZZ_TARGETS)
       add_test(NAME fuzz_${target}

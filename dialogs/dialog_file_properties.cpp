@@ -44,6 +44,7 @@ DialogFileProperties::DialogFileProperties(wxWindow *parent, File &file)
     m_subformat = m_file.m_info.subformat;
     m_sample_rate = m_file.m_info.sample_rate;
     m_bits_per_sample = m_file.m_info.bits_per_sample;
+    m_bits_are_float = m_file.IsRiff() && m_file.m_info.subformat == FILE_SUBFORMAT__FLOAT;
 
     wxASSERT(m_format > 0);
     wxASSERT(m_format < i);
@@ -118,16 +119,28 @@ void DialogFileProperties::PopulateComboBox_SampleRate()
 
 void DialogFileProperties::PopulateChoiceBox_BitsPerSample()
 {
+    // A float file's entry is its float one; a type without floats (raw) shows
+    // the integer entry of the same width.
+    const bool file_is_float = m_file.IsRiff() && m_file.m_info.subformat == FILE_SUBFORMAT__FLOAT;
     int found = -1;
+    int found_width = -1;
     int ix = 0;
     uint16_t bits = 0;
-    for (; File::BitsPerSample_Get(m_format, m_subformat, ix, &bits); ++ix)
+    bool is_float = false;
+    for (; File::BitsPerSample_Get(m_format, m_subformat, ix, &bits, &is_float); ++ix)
     {
-        m_choice_bits_per_sample->Append(wxString::Format("%u", unsigned(bits)));
+        m_choice_bits_per_sample->Append(BitsPerSampleEntry_Format(bits, is_float));
         if (bits == m_file.m_info.bits_per_sample)
-            found = ix;
+        {
+            if (is_float == file_is_float && found < 0)
+                found = ix;
+            if (found_width < 0)
+                found_width = ix;
+        }
     }
     wxASSERT(ix >= 1);
+    if (found < 0)
+        found = found_width;
     if (found < 0)
     {
         Message_ProgramError("DialogFileProperties::PopulateChoiceBox_BitsPerSample () :  file have %u bits per "
@@ -137,6 +150,55 @@ void DialogFileProperties::PopulateChoiceBox_BitsPerSample()
     }
     m_choice_bits_per_sample->Enable(m_choice_bits_per_sample->GetCount() > 1);
     m_choice_bits_per_sample->SetSelection(found);
+}
+
+void DialogFileProperties::BitsPerSample_FollowSubformat()
+{
+    const int selection = m_choice_bits_per_sample->GetSelection();
+    if (!File::Format_IsRiff(m_format) || selection == wxNOT_FOUND)
+        return;
+    uint32_t bits = 0;
+    bool is_float = false;
+    if (!BitsPerSampleEntry_Read(m_choice_bits_per_sample->GetString(unsigned(selection)).utf8_string(), bits,
+                                 is_float))
+        return;
+    const bool want_float = m_subformat == FILE_SUBFORMAT__FLOAT;
+    if (is_float == want_float)
+        return;
+    // The entry of the same width and kind, else the first of that kind.
+    int first = -1;
+    for (unsigned i = 0; i < m_choice_bits_per_sample->GetCount(); ++i)
+    {
+        uint32_t entry_bits = 0;
+        bool entry_float = false;
+        if (!BitsPerSampleEntry_Read(m_choice_bits_per_sample->GetString(i).utf8_string(), entry_bits, entry_float) ||
+            entry_float != want_float)
+            continue;
+        if (entry_bits == bits)
+        {
+            first = int(i);
+            break;
+        }
+        if (first < 0)
+            first = int(i);
+    }
+    if (first >= 0)
+        m_choice_bits_per_sample->SetSelection(first);
+}
+
+void DialogFileProperties::Subformat_FollowBitsPerSample()
+{
+    if (!File::Format_IsRiff(m_format))
+        return;
+    int32_t subformat = m_subformat;
+    if (m_bits_are_float)
+        subformat = FILE_SUBFORMAT__FLOAT;
+    else if (m_subformat == FILE_SUBFORMAT__FLOAT)
+        subformat = FILE_SUBFORMAT__PCM;
+    if (subformat == m_subformat)
+        return;
+    m_subformat = subformat;
+    m_choice_subformat->SetSelection(m_subformat - 1);
 }
 
 bool DialogFileProperties::SampleRate_Read(uint32_t &value)
@@ -150,8 +212,13 @@ void DialogFileProperties::BitsPerSample_Read()
     if (selection == wxNOT_FOUND)
         return;
     uint32_t bits = 0;
-    if (Text_ToUInt32_AutoBase(m_choice_bits_per_sample->GetString(unsigned(selection)).utf8_string(), bits))
+    bool is_float = false;
+    if (BitsPerSampleEntry_Read(m_choice_bits_per_sample->GetString(unsigned(selection)).utf8_string(), bits,
+                                is_float))
+    {
         m_bits_per_sample = bits;
+        m_bits_are_float = is_float;
+    }
 }
 
 void DialogFileProperties::SampleRate_Validate()
@@ -196,11 +263,14 @@ void DialogFileProperties::OnChoice(wxCommandEvent &event)
         m_choice_bits_per_sample->Clear();
         PopulateComboBox_SampleRate();
         PopulateChoiceBox_BitsPerSample();
+        BitsPerSample_FollowSubformat();
         // The refill changed the rate field without the user: judge it as it is
         // now, so that a field left invalid before cannot block "Ok" for good.
         SampleRate_Validate();
     }
     BitsPerSample_Read();
+    if (source == m_choice_bits_per_sample->GetId())
+        Subformat_FollowBitsPerSample();
     event.Skip();
 }
 

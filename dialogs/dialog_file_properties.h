@@ -28,6 +28,8 @@ public:
     int32_t m_subformat = 0;
     uint32_t m_sample_rate = 0;
     uint32_t m_bits_per_sample = 0;
+    // The selected bits entry is a float one ("32 float"): the subformat follows it.
+    bool m_bits_are_float = false;
     bool m_is_valid = false; // the rate field holds a usable value; "Ok" does nothing while false
 
 private:
@@ -36,6 +38,11 @@ private:
     void PopulateChoiceBox_BitsPerSample();
     bool SampleRate_Read(uint32_t &value);
     void BitsPerSample_Read();
+    // Float bits go with the float subformat and integer bits with the others:
+    // moves the bits selection to agree with m_subformat.
+    void BitsPerSample_FollowSubformat();
+    // Moves the subformat to agree with the selected bits entry.
+    void Subformat_FollowBitsPerSample();
     // Colours the rate field by whether it can be accepted and sets m_is_valid.
     void SampleRate_Validate();
     void File_Apply();

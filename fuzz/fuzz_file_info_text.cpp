@@ -102,10 +102,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // The bits choice holds the catalogue's sizes as text; each must read back.
     uint16_t bits = 0;
-    for (int32_t ix = 0; File::BitsPerSample_Get(format, subformat, ix, &bits); ++ix)
+    bool is_float = false;
+    for (int32_t ix = 0; File::BitsPerSample_Get(format, subformat, ix, &bits, &is_float); ++ix)
     {
         uint32_t read = 0;
-        Fuzz_Check(Text_ToUInt32_AutoBase(String_Format("%u", unsigned(bits)), read) && read == bits);
+        bool read_float = !is_float;
+        Fuzz_Check(BitsPerSampleEntry_Read(BitsPerSampleEntry_Format(bits, is_float), read, read_float) &&
+                   read == bits && read_float == is_float);
+    }
+    // Any text: an entry that reads back formats to a text that reads the same.
+    {
+        uint32_t read = 0;
+        bool read_float = false;
+        if (BitsPerSampleEntry_Read(text, read, read_float))
+        {
+            uint32_t again = 0;
+            bool again_float = !read_float;
+            Fuzz_Check(BitsPerSampleEntry_Read(BitsPerSampleEntry_Format(read, read_float), again, again_float) &&
+                       again == read && again_float == read_float);
+        }
     }
     return 0;
 }

@@ -1,5 +1,5 @@
-// Arbitrary bytes through the RIFF WAVE reader and the loader, and through the
-// raw loader, all from memory: nothing may read or write outside its buffers,
+// Arbitrary bytes through the RIFF WAVE reader (RF64 and BW64 too) and the
+// loader of every encoding, and through the raw loader, all from memory: nothing may read or write outside its buffers,
 // divide by zero or trip a soft check.
 #include <cstdint>
 #include <cstdlib>
@@ -60,11 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             Waves_LoadAndDrop(file);
     }
     {
-        static const uint16_t bits[] = {8, 16, 32};
+        static const uint16_t bits[] = {8, 16, 24, 32};
         File file;
         file.m_file_name = "/fuzz/input.raw";
         file.Source_SetMemory(data, size);
-        file.Raw_Setup(bits[size % 3], static_cast<uint16_t>(1 + (size / 3) % 3), 48000);
+        file.Raw_Setup(bits[size % 4], static_cast<uint16_t>(1 + (size / 4) % 3), 48000);
         Waves_LoadAndDrop(file);
     }
     return 0;

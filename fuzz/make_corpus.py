@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes the seed files of fuzz_file_reader into corpus/fuzz_file_reader/:
-small WAVE files of each layout the reader knows, and a few damaged ones."""
+small WAVE files of each layout and encoding the reader knows (8 to 32-bit PCM,
+24 bits packed and in 32-bit containers, float, RF64 and BW64), and a few
+damaged ones."""
 import os
 import struct
 
@@ -19,8 +21,19 @@ def fmt(tag, channels, rate, align, bits):
     return struct.pack("<HHIIHH", tag, channels, rate, rate * align, align, bits)
 
 
-def fmt_extensible(channels, rate, align, bits, code):
-    return fmt(0xFFFE, channels, rate, align, bits) + struct.pack("<HHIH", 22, bits, 3, code) + PCM_GUID_TAIL
+def fmt_extensible(channels, rate, align, bits, code, valid=None):
+    return (fmt(0xFFFE, channels, rate, align, bits) + struct.pack("<HHIH", 22, bits if valid is None else valid, 3, code)
+            + PCM_GUID_TAIL)
+
+
+def rf64(chunks, data_size, frames, table=(), kind=b"RF64"):
+    ds64 = struct.pack("<QQQI", 4 + 36 + 12 * len(table) + len(chunks), data_size, frames, len(table))
+    ds64 += b"".join(name + struct.pack("<Q", size) for name, size in table)
+    return kind + struct.pack("<I", 0xFFFFFFFF) + b"WAVE" + chunk(b"ds64", ds64) + chunks
+
+
+def floats(values, code="<f"):
+    return b"".join(struct.pack(code, v) for v in values)
 
 
 def riff(chunks, size=None):
@@ -54,6 +67,25 @@ SEEDS = {
     "wide_block_align": riff(chunk(b"fmt ", fmt(1, 2, 8000, 7, 16)) + chunk(b"data", frames(3, 7) + b"\1\2")),
     "zero_channels": riff(chunk(b"fmt ", fmt(1, 0, 8000, 4, 16)) + chunk(b"data", frames(2, 4))),
     "raw_bytes": frames(61, 1),
+    "pcm24_stereo": wav(2, 24, 5, 48000),
+    "extensible_24": riff(chunk(b"fmt ", fmt_extensible(2, 48000, 6, 24, 1)) + chunk(b"data", frames(4, 6))),
+    "extensible_20_in_24": riff(chunk(b"fmt ", fmt_extensible(1, 48000, 3, 24, 1, 20)) + chunk(b"data", frames(4, 3))),
+    "s24_in_32_plain": riff(chunk(b"fmt ", fmt(1, 2, 48000, 8, 24)) + chunk(b"data", frames(3, 8))),
+    "s24_in_32_extensible": riff(chunk(b"fmt ", fmt_extensible(2, 48000, 8, 32, 1, 24)) + chunk(b"data", frames(3, 8))),
+    "s24_in_32_left": riff(chunk(b"fmt ", fmt(1, 1, 48000, 4, 24)) + chunk(b"data", b"\0\x12\x34\x56\0\xff\xff\x80")),
+    "float32": riff(chunk(b"fmt ", fmt(3, 2, 44100, 8, 32) + b"\0\0") + chunk(b"fact", struct.pack("<I", 3))
+                    + chunk(b"data", floats([-1.0, 0.0, 0.99999994, 1.0, 1.5, float("nan")]))),
+    "float64": riff(chunk(b"fmt ", fmt(3, 1, 44100, 8, 64)) + chunk(b"data", floats([-1.0, 0.5, 2.0, -0.0], "<d"))),
+    "float_extensible": riff(chunk(b"fmt ", fmt_extensible(1, 96000, 4, 32, 3)) + chunk(b"data", floats([0.25, -0.75]))),
+    "float_16_bits": riff(chunk(b"fmt ", fmt(3, 1, 8000, 2, 16)) + chunk(b"data", frames(2, 2))),
+    "alaw": riff(chunk(b"fmt ", fmt(6, 1, 8000, 1, 8)) + chunk(b"data", frames(4, 1))),
+    "rf64": rf64(chunk(b"fmt ", fmt(1, 2, 48000, 4, 16)) + chunk(b"data", frames(3, 4), size=0xFFFFFFFF), 12, 3),
+    "bw64": rf64(chunk(b"fmt ", fmt(1, 1, 48000, 3, 24)) + chunk(b"data", frames(3, 3), size=0xFFFFFFFF), 9, 3,
+                 kind=b"BW64"),
+    "rf64_table": rf64(chunk(b"fmt ", fmt(1, 1, 8000, 2, 16)) + chunk(b"LIST", b"abcd", size=0xFFFFFFFF)
+                       + chunk(b"data", frames(2, 2)), 99, 2, table=[(b"LIST", 4)]),
+    "rf64_no_ds64": b"RF64" + struct.pack("<I", 0xFFFFFFFF) + b"WAVE" + chunk(b"fmt ", fmt(1, 1, 8000, 2, 16))
+                    + chunk(b"data", frames(2, 2)),
 }
 
 

@@ -15,9 +15,10 @@
 
 Menu_File::Menu_File(Frame &frame, Project &project)
     : m_menu(new wxMenu(0)), m_project(project), m_frame(frame),
-      m_wildcard("Microsoft PCM files (*.wav); Raw files (*.raw8; *.raw16; *.raw32)|*.wav;*.raw8;*.raw16;*.raw32|"
+      m_wildcard("Microsoft PCM files (*.wav); Raw files (*.raw8; *.raw16; *.raw24; *.raw32)|"
+                 "*.wav;*.raw8;*.raw16;*.raw24;*.raw32|"
                  "Microsoft PCM files (*.wav)|*.wav|"
-                 "Raw files (*.raw8; *.raw16; *.raw32)|*.raw8;*.raw16;*.raw32|"
+                 "Raw files (*.raw8; *.raw16; *.raw24; *.raw32)|*.raw8;*.raw16;*.raw24;*.raw32|"
                  "All files (*.*)|*.*")
 {
 }
@@ -86,11 +87,12 @@ void Menu_File::SaveFile(int32_t file_ix)
         switch (file->m_info.format)
         {
         case FILE_FORMAT__RAW:
-            wildcard = "Raw files (*.raw8; *.raw16; *.raw32)|";
+            wildcard = "Raw files (*.raw8; *.raw16; *.raw24; *.raw32)|";
             switch (file->m_info.bits_per_sample)
             {
             case 8: wildcard += "*.raw8"; break;
             case 16: wildcard += "*.raw16"; break;
+            case 24: wildcard += "*.raw24"; break;
             case 32: wildcard += "*.raw32"; break;
             default:
                 Message_ProgramError("Menu_File::SaveFile () :  unknown bps %u for the raw file",

@@ -3,6 +3,10 @@
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libwxgtk3.2-dev libgtest-dev libgmock-dev libbenchmark-dev libsndfile1-dev libsamplerate0-dev portaudio19-dev xvfb xauth
+  # test fixtures written by the tools users have
+  sox python3
+  # GUI tests under a window manager, as on a desktop
+  openbox x11-utils
   # the Debian package: made by cpack, its libraries found, its files checked
   dpkg-dev desktop-file-utils appstream groff-base)
 

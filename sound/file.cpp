@@ -76,7 +76,7 @@ bool File::Format_IsRiff(int32_t format)
 
 bool File::Subformat_IsValid(int32_t subformat)
 {
-    return subformat == 1 || subformat == 2;
+    return subformat == 1 || subformat == 2 || subformat == FILE_SUBFORMAT__FLOAT;
 }
 
 bool File::Subformat_Get(int32_t format, int32_t index, int32_t *tag, const char **string)
@@ -89,6 +89,7 @@ bool File::Subformat_Get(int32_t format, int32_t index, int32_t *tag, const char
     {
     case 1: *tag = 1; *string = "PCM 1"; return true;
     case 2: *tag = 2; *string = "PCM 2"; return true;
+    case 3: *tag = FILE_SUBFORMAT__FLOAT; *string = "IEEE float"; return true;
     default: return false;
     }
 }
@@ -117,15 +118,23 @@ uint32_t File::SampleRate_GetDefault(int32_t, int32_t)
     return 48000;
 }
 
-bool File::BitsPerSample_Get(int32_t format, int32_t, int32_t index, uint16_t *bps)
+bool File::BitsPerSample_Get(int32_t format, int32_t, int32_t index, uint16_t *bps, bool *is_float)
 {
     CHECK_DEBUG(bps);
     if (!bps || (format != FILE_FORMAT__RAW && format != FILE_FORMAT__RIFF))
         return false;
-    static const uint16_t bits[] = {8, 16, 32};
-    if (index < 0 || index >= 3)
+    // Raw files hold integers only: the float entries come last, for RIFF.
+    static const struct
+    {
+        uint16_t bits;
+        bool is_float;
+    } entries[] = {{8, false}, {16, false}, {24, false}, {32, false}, {32, true}, {64, true}};
+    const int32_t count = format == FILE_FORMAT__RIFF ? 6 : 4;
+    if (index < 0 || index >= count)
         return false;
-    *bps = bits[index];
+    *bps = entries[index].bits;
+    if (is_float)
+        *is_float = entries[index].is_float;
     return true;
 }
 

@@ -15,6 +15,12 @@ constexpr int32_t FILE_FORMAT__NONE = 0;
 constexpr int32_t FILE_FORMAT__RAW = 1;
 constexpr int32_t FILE_FORMAT__RIFF = 2;
 
+// RIFF subformats: the format tag of the "fmt " chunk (an extensible chunk gives
+// the tag of its sub-format). A float file has FILE_SUBFORMAT__FLOAT and 32 or 64
+// bits per sample.
+constexpr int32_t FILE_SUBFORMAT__PCM = 1;
+constexpr int32_t FILE_SUBFORMAT__FLOAT = 3;
+
 constexpr int32_t FILE_WAVES_MAX = 1024;
 constexpr int32_t RIFF_CHUNKS_MAX = 1024;
 constexpr uint32_t FILE_LOAD_BLOCK_SIZE = 65536;
@@ -23,7 +29,9 @@ constexpr uint32_t FILE_LOAD_BLOCK_SIZE = 65536;
 struct FileInfo
 {
     int32_t format = FILE_FORMAT__NONE;
-    int32_t subformat = 0; // RIFF: the format tag (1 for PCM); raw: 0
+    int32_t subformat = 0; // RIFF: the format tag (1 for PCM, 3 for float); raw: 0
+    // 8, 16, 24, 32 for integers (24 also for 24 bits in 32-bit containers, see
+    // SampleEncoding_ForLoad); 32 or 64 for floats
     uint16_t bits_per_sample = 0;
     uint16_t channels_num = 0;
     uint32_t sample_rate = 0;
@@ -35,12 +43,28 @@ struct RiffChunk
 {
     char fourcc[4] = {};
     int64_t offset = 0; // of the chunk's data, just after its 8-byte header
-    uint32_t size = 0;  // shortened when the chunk runs past the RIFF chunk or the file
+    uint64_t size = 0;  // shortened when the chunk runs past the RIFF chunk or the file
+};
+
+// The 64-bit sizes of an RF64 or BW64 file, from its "ds64" chunk. A chunk whose
+// 32-bit size is 0xFFFFFFFF takes its size from here.
+struct Rf64Sizes
+{
+    uint64_t riff_size = 0;
+    uint64_t data_size = 0;
+    uint64_t sample_count = 0;
+    struct Entry
+    {
+        char fourcc[4];
+        uint64_t size;
+    };
+    std::vector<Entry> table; // sizes of other chunks, in the order given
 };
 
 // One sound file of the project: its path, its format record and the waves that
-// hold its channels. A file is a RIFF WAVE file (PCM 8, 16 or 32 bits) or a
-// headerless raw file whose format follows from its extension. The file only
+// hold its channels. A file is a RIFF WAVE file (also in its 64-bit forms RF64
+// and BW64; PCM 8, 16, 24 or 32 bits, float 32 or 64 bits) or a headerless raw
+// file whose format follows from its extension. The file only
 // refers to its waves; the project owns them.
 //
 // Every message about the file ends with its full path in double quotes. The
@@ -82,8 +106,10 @@ public:
     // A rate is valid when it is above 0 taken as a signed number.
     static bool SampleRate_IsValid(int32_t format, int32_t subformat, uint32_t rate);
     static uint32_t SampleRate_GetDefault(int32_t format, int32_t subformat);
-    // Index from 0: 8, 16, 32 bits for raw and RIFF.
-    static bool BitsPerSample_Get(int32_t format, int32_t subformat, int32_t index, uint16_t *bps);
+    // Index from 0: 8, 16, 24, 32 bits for raw and RIFF; RIFF also offers 32 and
+    // 64 bits of float (is_float true; null when the caller needs no answer).
+    static bool BitsPerSample_Get(int32_t format, int32_t subformat, int32_t index, uint16_t *bps,
+                                  bool *is_float = nullptr);
 
     // --- RIFF WAVE reader ---
     // True when the file is a RIFF WAVE file whose header passed; m_info and the
@@ -92,8 +118,16 @@ public:
     bool Fourcc_Read(ByteSource &file);
     bool Riff_Parse(ByteSource &file);
     // The walk over the sub-chunks; it reports through messages and the table.
-    void Riff_Chunks_Read(ByteSource &file, uint32_t riff_remaining, int64_t file_remaining);
+    void Riff_Chunks_Read(ByteSource &file, uint64_t riff_remaining, int64_t file_remaining);
     bool Riff_Fmt_Parse(ByteSource &file);
+    // RF64 and BW64: reads the "ds64" chunk that must come first after "WAVE"
+    // into m_rf64 and goes back to where it started. False, with an error, when
+    // it is missing or cut short.
+    bool Rf64_Ds64_Read(ByteSource &file);
+    // The size of a chunk whose 32-bit size field holds `size32`: in an RF64 file
+    // 0xFFFFFFFF stands for the 64-bit size in "ds64" (the data size for "data",
+    // the table's entry for others) when there is one.
+    uint64_t Rf64_ChunkSize_Get(const char *fourcc, uint32_t size32) const;
 
     // The format of a raw file; the samples number follows from the file's length
     // (0 when the file cannot be opened: the load reports that).
@@ -134,6 +168,8 @@ public:
     std::array<Wave *, FILE_WAVES_MAX> m_waves{};
     int32_t m_containing_waves_num = 0;
     std::vector<RiffChunk> m_riff_chunks; // at most RIFF_CHUNKS_MAX, in file order
+    bool m_is_rf64 = false; // the file starts with "RF64" or "BW64"
+    Rf64Sizes m_rf64;
     int32_t m_riff_chunk_fmt = -1;
     int32_t m_riff_chunk_data = -1;
     std::set<int32_t> m_selected_waves;

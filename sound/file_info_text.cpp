@@ -54,3 +54,26 @@ std::string SubformatEntry_Format(int32_t tag, const char *name)
 {
     return String_Format("%02x - %s", static_cast<unsigned>(tag), name);
 }
+
+namespace {
+
+const char BITS_ENTRY__FLOAT_SUFFIX[] = " float";
+
+} // namespace
+
+std::string BitsPerSampleEntry_Format(uint32_t bits, bool is_float)
+{
+    return String_Format("%u%s", static_cast<unsigned>(bits), is_float ? BITS_ENTRY__FLOAT_SUFFIX : "");
+}
+
+bool BitsPerSampleEntry_Read(const std::string &text, uint32_t &bits, bool &is_float)
+{
+    const size_t suffix_size = sizeof(BITS_ENTRY__FLOAT_SUFFIX) - 1;
+    const bool has_suffix = text.size() > suffix_size &&
+                            text.compare(text.size() - suffix_size, suffix_size, BITS_ENTRY__FLOAT_SUFFIX) == 0;
+    const std::string number = has_suffix ? text.substr(0, text.size() - suffix_size) : text;
+    if (!Text_ToUInt32_AutoBase(number, bits))
+        return false;
+    is_float = has_suffix;
+    return true;
+}

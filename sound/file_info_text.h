@@ -22,3 +22,10 @@ bool SampleRateText_IsUsable(int32_t format, int32_t subformat, const std::strin
 // A subformat entry of the properties dialog: the tag in two lowercase hexadecimal
 // digits, " - ", the name ("01 - PCM 1").
 std::string SubformatEntry_Format(int32_t tag, const char *name);
+
+// A bits-per-sample entry of the properties dialog: the number ("24"), followed
+// by " float" for float samples ("32 float").
+std::string BitsPerSampleEntry_Format(uint32_t bits, bool is_float);
+// Reads such an entry back; the number as Text_ToUInt32_AutoBase reads it. False,
+// leaving both unchanged, when the text is neither form.
+bool BitsPerSampleEntry_Read(const std::string &text, uint32_t &bits, bool &is_float);

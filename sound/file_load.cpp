@@ -14,52 +14,16 @@
 #include "data/wave.h"
 #include "sound/byte_source.h"
 #include "sound/file.h"
+#include "sound/file_pcm24.h"
+#include "sound/sample_encoding.h"
 
 namespace {
 
 // Whole blocks of the file are read at a time.
 constexpr size_t LOAD_READ_SIZE = 16 * FILE_LOAD_BLOCK_SIZE;
-
-// Stores `frames_num` samples of one channel, `stride` bytes apart, into `out`.
-// A STRIDE known at compile time lets the loop vectorise for mono and stereo.
-template <unsigned BYTES, size_t STRIDE>
-void Channel_Convert(const uint8_t *in, size_t stride_given, size_t frames_num, int32_t *out)
-{
-    const size_t stride = STRIDE ? STRIDE : stride_given;
-    for (size_t f = 0; f < frames_num; ++f)
-    {
-        const uint8_t *p = in + f * stride;
-        if constexpr (BYTES == 1)
-            out[f] = Sample_FromU8(p[0]);
-        else if constexpr (BYTES == 2)
-            out[f] = Sample_FromS16(static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8))));
-        else
-            out[f] = Sample_FromS32(static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                                                         (static_cast<uint32_t>(p[2]) << 16) |
-                                                         (static_cast<uint32_t>(p[3]) << 24)));
-    }
-}
-
-template <unsigned BYTES>
-void Channel_ConvertByStride(const uint8_t *in, size_t stride, size_t frames_num, int32_t *out)
-{
-    switch (stride)
-    {
-    case BYTES: Channel_Convert<BYTES, BYTES>(in, stride, frames_num, out); break;
-    case 2 * BYTES: Channel_Convert<BYTES, 2 * BYTES>(in, stride, frames_num, out); break;
-    default: Channel_Convert<BYTES, 0>(in, stride, frames_num, out); break;
-    }
-}
-
-void Channel_ConvertAny(unsigned bytes, const uint8_t *in, size_t stride, size_t frames_num, int32_t *out)
-{
-    switch (bytes)
-    {
-    case 1: Channel_ConvertByStride<1>(in, stride, frames_num, out); break;
-    case 2: Channel_ConvertByStride<2>(in, stride, frames_num, out); break;
-    default: Channel_ConvertByStride<4>(in, stride, frames_num, out); break;
-    }
-}
+// Decoders may read this far past the last sample of a buffer (24-bit samples
+// are read four bytes at a time).
+constexpr size_t LOAD_READ_SLACK = 8;
 
 // How many samples the load may store into `wave`: none without an array.
 uint64_t Wave_GetCapacity(const Wave *wave)
@@ -85,11 +49,13 @@ bool File::Waves_Convert(ByteSource &file, uint64_t start, uint64_t frames, Wave
                          uint64_t &frames_done)
 {
     frames_done = 0;
+    const SampleEncoding encoding = SampleEncoding_ForLoad(m_info, m_sample_size);
+    const size_t sample_bytes = SampleEncoding_GetBytes(encoding);
     const size_t frame_size = m_sample_size;
     uint64_t bytes_left = frames * frame_size;
     // Room for one read and the start of a frame carried over from the last one.
     const size_t read_size = static_cast<size_t>(std::min<uint64_t>(LOAD_READ_SIZE, bytes_left));
-    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[read_size + frame_size]);
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[read_size + frame_size + LOAD_READ_SLACK]());
     if (!buffer)
     {
         Message_Error("File::Waves_Load () :  malloc () failed");
@@ -101,6 +67,7 @@ bool File::Waves_Convert(ByteSource &file, uint64_t start, uint64_t frames, Wave
         return false;
     }
 
+    SampleDecodeTally tally;
     size_t carried = 0;
     while (bytes_left)
     {
@@ -119,13 +86,20 @@ bool File::Waves_Convert(ByteSource &file, uint64_t start, uint64_t frames, Wave
             if (capacity <= frames_done)
                 continue;
             const size_t count = static_cast<size_t>(std::min<uint64_t>(frames_num, capacity - frames_done));
-            Channel_ConvertAny(m_bytes_per_sample, buffer.get() + static_cast<size_t>(j) * m_bytes_per_sample,
-                               frame_size, count, waves[j]->m_data.get() + frames_done);
+            Channel_Decode(encoding, buffer.get() + static_cast<size_t>(j) * sample_bytes, frame_size, count,
+                           waves[j]->m_data.get() + frames_done, tally);
         }
         frames_done += frames_num;
         carried = held - frames_num * frame_size;
         std::memmove(buffer.get(), buffer.get() + frames_num * frame_size, carried);
     }
+
+    if (encoding == SampleEncoding::S24_IN_32 && Samples_AreRightJustified24(tally.low_bytes))
+        for (int32_t j = 0; j < waves_num; ++j)
+            Samples_RightJustify24(waves[j]->m_data.get(), std::min(frames_done, Wave_GetCapacity(waves[j])));
+    if (tally.clipped)
+        Message_Warning("File::Waves_Load () :  %" PRIu64 " float samples out of range clipped in file :  \"%s\"",
+                        tally.clipped, Path_Get());
     return true;
 }
 
@@ -133,10 +107,13 @@ bool File::Waves_Load(Wave *const *waves, int32_t waves_num)
 {
     CHECK_DEBUG(waves_num == m_info.channels_num);
     CHECK_DEBUG(m_sample_size);
-    CHECK_DEBUG(static_cast<int64_t>(waves_num) * m_bytes_per_sample <= m_sample_size);
+    const SampleEncoding encoding = SampleEncoding_ForLoad(m_info, m_sample_size);
+    const int64_t sample_bytes = encoding == SampleEncoding::NONE ? m_bytes_per_sample
+                                                                  : SampleEncoding_GetBytes(encoding);
+    CHECK_DEBUG(static_cast<int64_t>(waves_num) * sample_bytes <= m_sample_size);
     // Without these a frame would be read past its end or never advance.
     if (!m_sample_size || waves_num < 0 || waves_num > FILE_WAVES_MAX ||
-        static_cast<int64_t>(waves_num) * m_bytes_per_sample > m_sample_size)
+        static_cast<int64_t>(waves_num) * sample_bytes > m_sample_size)
         return false;
 
     std::string reason;
@@ -169,7 +146,7 @@ bool File::Waves_Load(Wave *const *waves, int32_t waves_num)
 
     const uint64_t frames = size / m_sample_size;
     const uint64_t remain = size % m_sample_size;
-    if (frames && m_bytes_per_sample != 1 && m_bytes_per_sample != 2 && m_bytes_per_sample != 4)
+    if (frames && encoding == SampleEncoding::NONE)
     {
         Message_Error("File::Waves_Load () :  internal error - 'm_bytes_per_sample' is %u, for file :  \"%s\"",
                       static_cast<unsigned>(m_bytes_per_sample), Path_Get());

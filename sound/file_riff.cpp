@@ -1,5 +1,6 @@
 // The RIFF WAVE header reader: strict about "fmt ", lenient about sizes (a size
-// that does not match the file is a warning, not a failure).
+// that does not match the file is a warning, not a failure). RF64 and BW64 files
+// take the same walk; their 64-bit sizes come from "ds64" (file_rf64.cpp).
 #include <cinttypes>
 #include <cstring>
 
@@ -31,11 +32,32 @@ bool Read32(ByteSource &file, uint32_t &value)
 }
 
 constexpr uint16_t FORMAT_TAG__PCM = 1;
+constexpr uint16_t FORMAT_TAG__FLOAT = 3;
 constexpr uint16_t FORMAT_TAG__EXTENSIBLE = 0xFFFE;
 constexpr uint32_t FMT_SIZE__EXTENSIBLE = 40;
-// The sub-format GUID of PCM in an extensible "fmt " chunk, as stored.
-constexpr uint8_t SUBFORMAT_GUID__PCM[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
-                                            0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71};
+// An extensible "fmt " chunk names its encoding by a GUID whose first two bytes
+// are the format tag and whose other 14 are always these.
+constexpr uint8_t SUBFORMAT_GUID__TAIL[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                             0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71};
+
+// Encodings met in WAVE files that are not read, so that a refusal can name them.
+const char *FormatTag_GetName(uint32_t tag)
+{
+    switch (tag)
+    {
+    case 0x0002: return "Microsoft ADPCM";
+    case 0x0006: return "A-law";
+    case 0x0007: return "mu-law";
+    case 0x0011: return "IMA ADPCM";
+    case 0x0031: return "GSM 6.10";
+    case 0x0050: return "MPEG";
+    case 0x0055: return "MPEG Layer 3";
+    case 0x0092: return "AC-3 over S/PDIF";
+    case 0x0161: return "Windows Media Audio";
+    case 0x2000: return "AC-3";
+    default: return nullptr;
+    }
+}
 
 } // namespace
 
@@ -67,26 +89,38 @@ bool File::Fourcc_Read(ByteSource &file)
         m_info.format = FILE_FORMAT__RIFF;
         return true;
     }
+    // The 64-bit forms of WAVE: broadcast recorders and long recordings.
+    if (std::memcmp(fourcc, "RF64", 4) == 0 || std::memcmp(fourcc, "BW64", 4) == 0)
+    {
+        m_info.format = FILE_FORMAT__RIFF;
+        m_is_rf64 = true;
+        return true;
+    }
     Message_Warning("file fourcc has not been recognized :  \"%s\"", Path_Get());
     return false;
 }
 
 bool File::Riff_Parse(ByteSource &file)
 {
-    uint32_t riff_size;
-    if (!Read32(file, riff_size))
+    uint32_t riff_size32;
+    if (!Read32(file, riff_size32))
     {
         Message_Error("can't read RIFF length from file :  \"%s\"", Path_Get());
         return false;
     }
-    // What the file holds after the RIFF chunk's 8-byte header.
+    // What the file holds after the RIFF chunk's 8-byte header (at least 0 here).
     const int64_t available = static_cast<int64_t>(file.Length()) - 8;
-    if (static_cast<int64_t>(riff_size) < available)
-        Message_Warning("RIFF size %" PRIu32 " is smaller than file length %" PRId64 " :  \"%s\"", riff_size, available,
-                        Path_Get());
-    else if (static_cast<int64_t>(riff_size) > available)
-        Message_Warning("RIFF size %" PRIu32 " is greater than file length %" PRId64 " :  \"%s\"", riff_size, available,
-                        Path_Get());
+    const auto size_compare = [this, available](uint64_t riff_size) {
+        if (riff_size < static_cast<uint64_t>(available))
+            Message_Warning("RIFF size %" PRIu64 " is smaller than file length %" PRId64 " :  \"%s\"", riff_size,
+                            available, Path_Get());
+        else if (riff_size > static_cast<uint64_t>(available))
+            Message_Warning("RIFF size %" PRIu64 " is greater than file length %" PRId64 " :  \"%s\"", riff_size,
+                            available, Path_Get());
+    };
+    // An RF64 file's true size is in "ds64", after the contained type.
+    if (!m_is_rf64)
+        size_compare(riff_size32);
 
     char type[4];
     if (file.Read(type, 4) != 4)
@@ -100,7 +134,21 @@ bool File::Riff_Parse(ByteSource &file)
         return false;
     }
 
-    Riff_Chunks_Read(file, riff_size - 4, available - 4);
+    uint64_t riff_size = riff_size32;
+    // A size that wraps below the contained type walks on to the end of the file,
+    // as it always has for 32-bit sizes.
+    uint64_t riff_remaining = static_cast<uint32_t>(riff_size32 - 4);
+    if (m_is_rf64)
+    {
+        if (!Rf64_Ds64_Read(file))
+            return false;
+        if (riff_size32 == UINT32_MAX)
+            riff_size = m_rf64.riff_size;
+        size_compare(riff_size);
+        riff_remaining = riff_size >= 4 ? riff_size - 4 : 0;
+    }
+
+    Riff_Chunks_Read(file, riff_remaining, available - 4);
 
     if (m_riff_chunk_fmt < 0)
         Message_Error("RIFF have no \"fmt \" chunk in file :  \"%s\"", Path_Get());
@@ -109,20 +157,25 @@ bool File::Riff_Parse(ByteSource &file)
     if (m_riff_chunk_fmt < 0 || m_riff_chunk_data < 0)
         return false;
 
-    const int64_t difference = available - static_cast<int64_t>(riff_size);
-    if (difference < 0)
-        Message_Warning("file have on %08" PRIx64 " (%" PRId64 ") less bytes of data in the first RIFF chunk :  \"%s\"",
-                        static_cast<uint64_t>(-difference), -difference, Path_Get());
-    else if (difference > 0)
-        Message_Warning("file have more %08" PRIx64 " (%" PRId64
+    if (riff_size > static_cast<uint64_t>(available))
+    {
+        const uint64_t less = riff_size - static_cast<uint64_t>(available);
+        Message_Warning("file have on %08" PRIx64 " (%" PRIu64 ") less bytes of data in the first RIFF chunk :  \"%s\"",
+                        less, less, Path_Get());
+    }
+    else if (riff_size < static_cast<uint64_t>(available))
+    {
+        const uint64_t more = static_cast<uint64_t>(available) - riff_size;
+        Message_Warning("file have more %08" PRIx64 " (%" PRIu64
                         ") bytes of data after first RIFF chunk (if it contains something more there, it should be in "
                         "some other chunk, instead of \"data\") :  \"%s\"",
-                        static_cast<uint64_t>(difference), difference, Path_Get());
+                        more, more, Path_Get());
+    }
 
     return Riff_Fmt_Parse(file);
 }
 
-void File::Riff_Chunks_Read(ByteSource &file, uint32_t riff_remaining, int64_t file_remaining)
+void File::Riff_Chunks_Read(ByteSource &file, uint64_t riff_remaining, int64_t file_remaining)
 {
     for (;;)
     {
@@ -150,20 +203,21 @@ void File::Riff_Chunks_Read(ByteSource &file, uint32_t riff_remaining, int64_t f
             Message_Warning("can't read RIFF chunk type from file :  \"%s\"", Path_Get());
             return;
         }
-        uint32_t size;
-        if (!Read32(file, size))
+        uint32_t size32;
+        if (!Read32(file, size32))
         {
             Message_Warning("can't read RIFF chunk length from file :  \"%s\"", Path_Get());
             return;
         }
+        uint64_t size = Rf64_ChunkSize_Get(chunk.fourcc, size32);
         riff_remaining -= 8;
         file_remaining -= 8;
 
         bool is_last = false;
-        if (static_cast<int64_t>(size) > file_remaining)
+        if (size > static_cast<uint64_t>(file_remaining))
         {
             Message_Warning("truncated subchunk \"%.4s\" data (eof) in RIFF file :  \"%s\"", chunk.fourcc, Path_Get());
-            size = static_cast<uint32_t>(file_remaining);
+            size = static_cast<uint64_t>(file_remaining);
             is_last = true;
         }
         if (size > riff_remaining)
@@ -178,7 +232,7 @@ void File::Riff_Chunks_Read(ByteSource &file, uint32_t riff_remaining, int64_t f
         chunk.size = size;
         file.Seek(file.Tell() + size);
         riff_remaining -= size;
-        file_remaining -= size;
+        file_remaining -= static_cast<int64_t>(size);
         if (riff_remaining == 0)
             is_last = true;
 
@@ -222,7 +276,7 @@ bool File::Riff_Fmt_Parse(ByteSource &file)
 
     if (fmt.size < 14)
     {
-        Message_Error("RIFF \"fmt \" chunk have size %" PRIu32
+        Message_Error("RIFF \"fmt \" chunk have size %" PRIu64
                       ", smaller than is necessary by specification; in file :  \"%s\"",
                       fmt.size, Path_Get());
         return false;
@@ -230,7 +284,7 @@ bool File::Riff_Fmt_Parse(ByteSource &file)
     const bool has_bits = fmt.size > 14;
     if (has_bits && fmt.size < 16)
     {
-        Message_Error("RIFF \"fmt \" chunk have size %" PRIu32 " which is incompatible with any specification; in file :  "
+        Message_Error("RIFF \"fmt \" chunk have size %" PRIu64 " which is incompatible with any specification; in file :  "
                       "\"%s\"",
                       fmt.size, Path_Get());
         return false;
@@ -249,22 +303,33 @@ bool File::Riff_Fmt_Parse(ByteSource &file)
     const uint16_t block_align = Le16(bytes + 12);
 
     m_info.subformat = format_tag;
+    uint16_t valid_bits = 0; // of an extensible chunk; 0 when not given
+    uint32_t named_tag = format_tag;
     if (format_tag == FORMAT_TAG__EXTENSIBLE && fmt.size >= FMT_SIZE__EXTENSIBLE)
     {
-        // PCM in the extensible container is still PCM; the valid-bits field is
-        // ignored, the container's bits per sample count.
+        // The extensible chunk's sub-format GUID holds the real tag; PCM and float
+        // in it are PCM and float.
         if (file.Read(bytes + 16, FMT_SIZE__EXTENSIBLE - 16) != FMT_SIZE__EXTENSIBLE - 16)
         {
             Message_Error("can't read RIFF \"fmt \" chunk from file :  \"%s\"", Path_Get());
             return false;
         }
-        if (std::memcmp(bytes + 24, SUBFORMAT_GUID__PCM, 16) == 0)
-            m_info.subformat = FORMAT_TAG__PCM;
+        valid_bits = Le16(bytes + 18);
+        if (std::memcmp(bytes + 26, SUBFORMAT_GUID__TAIL, 14) == 0)
+        {
+            named_tag = Le16(bytes + 24);
+            if (named_tag == FORMAT_TAG__PCM || named_tag == FORMAT_TAG__FLOAT)
+                m_info.subformat = static_cast<int32_t>(named_tag);
+        }
     }
-    if (m_info.subformat != FORMAT_TAG__PCM)
+    if (m_info.subformat != FORMAT_TAG__PCM && m_info.subformat != FORMAT_TAG__FLOAT)
     {
-        Message_Warning("RIFF format tag in \"fmt \" chunk is showing unsupported format %d in file :  \"%s\"",
-                        format_tag, Path_Get());
+        if (const char *name = FormatTag_GetName(named_tag))
+            Message_Warning("RIFF format tag in \"fmt \" chunk is showing unsupported format %d (%s) in file :  \"%s\"",
+                            format_tag, name, Path_Get());
+        else
+            Message_Warning("RIFF format tag in \"fmt \" chunk is showing unsupported format %d in file :  \"%s\"",
+                            format_tag, Path_Get());
         return false;
     }
 
@@ -281,7 +346,13 @@ bool File::Riff_Fmt_Parse(ByteSource &file)
         return false;
     }
 
-    const uint32_t bits = has_bits ? Le16(bytes + 14) : (static_cast<uint32_t>(block_align) * 8) / channels;
+    uint32_t bits = has_bits ? Le16(bytes + 14) : (static_cast<uint32_t>(block_align) * 8) / channels;
+    // The valid bits of an extensible chunk count where they say how a container
+    // is used: 24 of 32 bits are 24-bit samples in 4-byte containers (whose
+    // justification the loader decides). Fewer valid bits in a 24-bit container
+    // (20 of 24) read as 24-bit; any other use reads the whole container.
+    if (valid_bits == 24 && bits == 32 && m_info.subformat == FORMAT_TAG__PCM)
+        bits = 24;
     if (bits > UINT16_MAX)
     {
         // Only the short form gets here (a block align far wider than its channels).
@@ -293,6 +364,13 @@ bool File::Riff_Fmt_Parse(ByteSource &file)
     if (bits % 8)
     {
         Message_Error("RIFF format is showing noninteger (%" PRIu32 " bits) number of bytes per sample in file :  \"%s\"",
+                      bits, Path_Get());
+        return false;
+    }
+    if (m_info.subformat == FORMAT_TAG__FLOAT && bits != 32 && bits != 64)
+    {
+        Message_Error("RIFF float format is showing %" PRIu32 " bits per sample, only 32 and 64 can be read, in file :  "
+                      "\"%s\"",
                       bits, Path_Get());
         return false;
     }

@@ -1,6 +1,8 @@
-// Writing a file from its waves: a RIFF WAVE file with the 44-byte canonical
-// header, or raw interleaved samples. Only complete frames are written, and the
-// header counts exactly those, so it is written once, up front.
+// Writing a file from its waves: a RIFF WAVE file (the header is built by
+// file_riff_header.cpp; RF64 past 4 GiB), or raw interleaved samples, each sample
+// stored as the file's format record says (sample_encoding.h). Only complete
+// frames are written, and the header counts exactly those, so it is written once,
+// up front.
 #include <algorithm>
 #include <cinttypes>
 #include <cstring>
@@ -11,59 +13,11 @@
 #include "data/sample.h"
 #include "data/wave.h"
 #include "sound/file.h"
+#include "sound/file_riff_header.h"
 #include "sound/file_writer.h"
+#include "sound/sample_encoding.h"
 
 namespace {
-
-constexpr uint32_t RIFF_HEADER_SIZE = 44;
-
-void Le16_Put(uint8_t *p, uint16_t value)
-{
-    p[0] = static_cast<uint8_t>(value);
-    p[1] = static_cast<uint8_t>(value >> 8);
-}
-
-void Le32_Put(uint8_t *p, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-// Puts `frames_num` samples of one channel into frames `stride` bytes apart.
-template <unsigned BYTES>
-void Channel_Store(const int32_t *in, size_t frames_num, uint8_t *out, size_t stride)
-{
-    for (size_t f = 0; f < frames_num; ++f)
-    {
-        uint8_t *p = out + f * stride;
-        if constexpr (BYTES == 1)
-            p[0] = Sample_ToU8(in[f]);
-        else if constexpr (BYTES == 2)
-        {
-            const uint16_t value = static_cast<uint16_t>(Sample_ToS16(in[f]));
-            p[0] = static_cast<uint8_t>(value);
-            p[1] = static_cast<uint8_t>(value >> 8);
-        }
-        else
-        {
-            const uint32_t value = static_cast<uint32_t>(Sample_ToS32(in[f]));
-            p[0] = static_cast<uint8_t>(value);
-            p[1] = static_cast<uint8_t>(value >> 8);
-            p[2] = static_cast<uint8_t>(value >> 16);
-            p[3] = static_cast<uint8_t>(value >> 24);
-        }
-    }
-}
-
-void Channel_StoreAny(unsigned bytes, const int32_t *in, size_t frames_num, uint8_t *out, size_t stride)
-{
-    switch (bytes)
-    {
-    case 1: Channel_Store<1>(in, frames_num, out, stride); break;
-    case 2: Channel_Store<2>(in, frames_num, out, stride); break;
-    default: Channel_Store<4>(in, frames_num, out, stride); break;
-    }
-}
 
 // The samples a wave can give: none without an array.
 uint64_t Wave_GetSamplesHeld(const Wave *wave)
@@ -116,38 +70,15 @@ bool File::Save()
         }
     }
 
-    uint8_t header[RIFF_HEADER_SIZE];
-    size_t header_size = 0;
+    const SampleEncoding encoding = SampleEncoding_ForSave(m_info);
+    std::vector<uint8_t> header;
+    bool is_rf64 = false;
     switch (m_info.format)
     {
     case FILE_FORMAT__RIFF:
-    {
-        const uint32_t sample_size = (static_cast<uint32_t>(m_info.bits_per_sample) * m_info.channels_num) / 8;
-        m_sample_size = static_cast<uint16_t>(sample_size);
-        // A size that would wrap is never written: the file is refused whole.
-        const uint64_t data_size = static_cast<uint64_t>(m_sample_size) * frames;
-        if (data_size > UINT32_MAX - (RIFF_HEADER_SIZE - 8))
-        {
-            Message_Error("File::Save () :  %" PRIu64 " bytes of data don't fit in a RIFF file :  \"%s\"", data_size,
-                          Path_Get());
-            return false;
-        }
-        std::memcpy(header, "RIFF", 4);
-        Le32_Put(header + 4, static_cast<uint32_t>(data_size) + (RIFF_HEADER_SIZE - 8));
-        std::memcpy(header + 8, "WAVE", 4);
-        std::memcpy(header + 12, "fmt ", 4);
-        Le32_Put(header + 16, 16);
-        Le16_Put(header + 20, 1);
-        Le16_Put(header + 22, m_info.channels_num);
-        Le32_Put(header + 24, m_info.sample_rate);
-        Le32_Put(header + 28, static_cast<uint32_t>(m_sample_size) * m_info.sample_rate);
-        Le16_Put(header + 32, m_sample_size);
-        Le16_Put(header + 34, m_info.bits_per_sample);
-        std::memcpy(header + 36, "data", 4);
-        Le32_Put(header + 40, static_cast<uint32_t>(data_size));
-        header_size = RIFF_HEADER_SIZE;
+        m_sample_size = static_cast<uint16_t>((static_cast<uint32_t>(m_info.bits_per_sample) * m_info.channels_num) / 8);
+        is_rf64 = RiffHeader_Build(m_info, encoding, frames, header);
         break;
-    }
     case FILE_FORMAT__RAW:
         break;
     default:
@@ -161,7 +92,7 @@ bool File::Save()
         Message_Error("File::Save () :  %s :  \"%s\"", writer.Error_GetText().c_str(), Path_Get());
         return false;
     }
-    writer.Put(header, header_size);
+    writer.Put(header.data(), header.size());
 
     for (int32_t j = 0; j < waves_num; ++j)
         if (m_waves[j]->m_samples_num > samples_num)
@@ -169,11 +100,11 @@ bool File::Save()
                             ", in file :  \"%s\"",
                             m_waves[j]->m_samples_num, samples_num, Path_Get());
 
-    const unsigned bytes = m_bytes_per_sample;
-    if (waves_num && frames && bytes != 1 && bytes != 2 && bytes != 4)
+    const unsigned bytes = SampleEncoding_GetBytes(encoding);
+    if (waves_num && frames && encoding == SampleEncoding::NONE)
     {
-        Message_Error("File::Save () :  internal error - 'm_bytes_per_sample' is %u, for file :  \"%s\"", bytes,
-                      Path_Get());
+        Message_Error("File::Save () :  internal error - 'm_bytes_per_sample' is %u, for file :  \"%s\"",
+                      static_cast<unsigned>(m_bytes_per_sample), Path_Get());
         writer.Abort();
         return false;
     }
@@ -191,8 +122,8 @@ bool File::Save()
             const size_t count = static_cast<size_t>(std::min<uint64_t>(chunk_frames, frames - i));
             uint8_t *out = writer.Space_Get(count * frame_bytes);
             for (int32_t j = 0; j < waves_num; ++j)
-                Channel_StoreAny(bytes, m_waves[j]->m_data.get() + i, count, out + static_cast<size_t>(j) * bytes,
-                                 frame_bytes);
+                Channel_Encode(encoding, m_waves[j]->m_data.get() + i, count, out + static_cast<size_t>(j) * bytes,
+                               frame_bytes);
             writer.Advance(count * frame_bytes);
             i += count;
         }
@@ -204,6 +135,10 @@ bool File::Save()
         Message_Error("File::Save () :  %s :  \"%s\"", writer.Error_GetText().c_str(), Path_Get());
         return false;
     }
+    if (is_rf64)
+        Message_Notify("File::Save () :  %" PRIu64 " bytes of data pass the 4 GiB limit of WAVE, written as RF64 :  "
+                       "\"%s\"",
+                       frames * bytes * static_cast<uint64_t>(waves_num), Path_Get());
     Message_Notify("file \"%s\" saved", Path_Get());
     return true;
 }

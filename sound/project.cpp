@@ -56,6 +56,8 @@ bool Project::File_Create(const std::string &path, File *&file)
         created->Raw_Setup(8, 1, 48000);
     else if (Text_EqualsIgnoringCase(extension, "raw16"))
         created->Raw_Setup(16, 1, 48000);
+    else if (Text_EqualsIgnoringCase(extension, "raw24"))
+        created->Raw_Setup(24, 1, 48000);
     else if (Text_EqualsIgnoringCase(extension, "raw32"))
         created->Raw_Setup(32, 1, 48000);
     else if (!created->Format_Detect())

@@ -33,7 +33,7 @@ public:
     // File_Open for each path in order; the results are not collected.
     void Files_Open(const std::vector<std::string> &paths);
     bool File_Open(const std::string &path);
-    // Creates the file for `path` (raw by the extension "raw8", "raw16" or "raw32"
+    // Creates the file for `path` (raw by the extension "raw8", "raw16", "raw24" or "raw32"
     // in any case, otherwise read as RIFF WAVE) and appends it. False, silently,
     // when the project is full; false when the file is not a sound file.
     bool File_Create(const std::string &path, File *&file);

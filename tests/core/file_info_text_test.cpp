@@ -74,7 +74,8 @@ TEST(FileInfoText, RateFieldIsCheckedOnlyForTypesWithARateList)
         {FILE_FORMAT__RIFF, 1, "", false},
         {FILE_FORMAT__RAW, 0, "", true}, // no list: the field is disabled and never refused
         {FILE_FORMAT__RAW, 0, "abc", true},
-        {FILE_FORMAT__RIFF, 3, "abc", true}, // an unknown subformat has no list either
+        {FILE_FORMAT__RIFF, 3, "0", false}, // float has the list
+        {FILE_FORMAT__RIFF, 4, "abc", true}, // an unknown subformat has no list either
     };
     for (const RateCase &c : cases)
     {
@@ -101,6 +102,30 @@ TEST(FileInfoText, SubformatEntriesShowTheTagInTwoHexDigits)
     EXPECT_EQ(SubformatEntry_Format(1, "PCM 1"), "01 - PCM 1");
     EXPECT_EQ(SubformatEntry_Format(2, "PCM 2"), "02 - PCM 2");
     EXPECT_EQ(SubformatEntry_Format(0xfe, "X"), "fe - X");
+}
+
+// The bits entries: a number, and " float" after it for float samples.
+TEST(FileInfoText, BitsPerSampleEntries)
+{
+    EXPECT_EQ(BitsPerSampleEntry_Format(24, false), "24");
+    EXPECT_EQ(BitsPerSampleEntry_Format(32, true), "32 float");
+    struct Case
+    {
+        const char *text;
+        bool reads;
+        uint32_t bits;
+        bool is_float;
+    };
+    for (const Case c : {Case{"16", true, 16, false}, Case{"32 float", true, 32, true}, Case{"64 float", true, 64, true},
+                         Case{"0x18", true, 24, false}, Case{" float", false, 7, true}, Case{"32float", false, 7, true},
+                         Case{"32 Float", false, 7, true}, Case{"32 float ", false, 7, true}, Case{"", false, 7, true}})
+    {
+        uint32_t bits = 7;
+        bool is_float = true;
+        EXPECT_EQ(BitsPerSampleEntry_Read(c.text, bits, is_float), c.reads) << c.text;
+        EXPECT_EQ(bits, c.bits) << c.text;
+        EXPECT_EQ(is_float, c.is_float) << c.text;
+    }
 }
 
 } // namespace

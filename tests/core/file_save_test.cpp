@@ -277,41 +277,18 @@ TEST(FileSaveDeathTest, ReadOnlyFileIsRefused)
     EXPECT_EQ(status.st_mode & 07777, 0444u);
 }
 
-// Data that does not fit the 32-bit sizes is refused before anything is written.
-TEST(FileSave, RiffTooLargeRefusedWhole)
-{
-    TempDir dir;
-    const std::string path = dir.Join("big.wav");
-    const Bytes old = Wav_Canonical(1, 8, 8000, Bytes(10, 0x42));
-    File_WriteBytes(path, old);
-    SaveFixture save(path, FILE_FORMAT__RIFF, 32, 48000, 67108864);
-    // 16 channels of 32 bits over 2^26 frames make 2^32 bytes. The samples are never
-    // touched, so the untouched mapping costs no memory.
-    Wave &wave = save.Wave_Append({});
-    Wave_ReleaseAll(wave);
-    ASSERT_TRUE(wave.Data_Allocate(67108864));
-    for (int j = 1; j < 16; ++j)
-        ASSERT_TRUE(save.file.Wave_Add(j, &wave));
-    MessageCapture capture;
-    EXPECT_FALSE(save.file.Save());
-    EXPECT_EQ(capture.Entries(),
-              (Entries{{E, "File::Save () :  4294967296 bytes of data don't fit in a RIFF file :  \"" + path + "\""}}));
-    EXPECT_EQ(File_ReadBytes(path), old);
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"big.wav"});
-}
-
 TEST(FileSave, UnsupportedWidthKeepsOldFile)
 {
     TempDir dir;
     const std::string path = dir.Join("wide.wav");
     const Bytes old = Wav_Canonical(1, 8, 8000, Bytes(10, 0x42));
     File_WriteBytes(path, old);
-    SaveFixture save(path, FILE_FORMAT__RIFF, 24, 48000, 2);
+    SaveFixture save(path, FILE_FORMAT__RIFF, 40, 48000, 2);
     save.Wave_Append({1, 2});
     MessageCapture capture;
     EXPECT_FALSE(save.file.Save());
     EXPECT_EQ(capture.Entries(),
-              (Entries{{E, "File::Save () :  internal error - 'm_bytes_per_sample' is 3, for file :  \"" + path + "\""}}));
+              (Entries{{E, "File::Save () :  internal error - 'm_bytes_per_sample' is 5, for file :  \"" + path + "\""}}));
     EXPECT_EQ(File_ReadBytes(path), old);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"wide.wav"});
 }

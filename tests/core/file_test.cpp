@@ -117,7 +117,9 @@ TEST(FileCatalogue, Answers)
     EXPECT_FALSE(File::Format_IsRiff(1));
     EXPECT_TRUE(File::Subformat_IsValid(1));
     EXPECT_TRUE(File::Subformat_IsValid(2));
+    EXPECT_TRUE(File::Subformat_IsValid(FILE_SUBFORMAT__FLOAT));
     EXPECT_FALSE(File::Subformat_IsValid(0));
+    EXPECT_FALSE(File::Subformat_IsValid(4));
 
     int32_t tag = 0;
     EXPECT_TRUE(File::Subformat_Get(2, 1, &tag, &name));
@@ -126,7 +128,11 @@ TEST(FileCatalogue, Answers)
     EXPECT_TRUE(File::Subformat_Get(2, 2, &tag, &name));
     EXPECT_EQ(tag, 2);
     EXPECT_STREQ(name, "PCM 2");
-    EXPECT_FALSE(File::Subformat_Get(2, 3, &tag, &name));
+    // The list index of the float entry is its tag, as for the others.
+    EXPECT_TRUE(File::Subformat_Get(2, 3, &tag, &name));
+    EXPECT_EQ(tag, FILE_SUBFORMAT__FLOAT);
+    EXPECT_STREQ(name, "IEEE float");
+    EXPECT_FALSE(File::Subformat_Get(2, 4, &tag, &name));
     EXPECT_FALSE(File::Subformat_Get(1, 1, &tag, &name));
 
     int32_t subformat_ix = 0;
@@ -137,7 +143,8 @@ TEST(FileCatalogue, Answers)
     EXPECT_EQ(subformat_ix, 9);
 
     EXPECT_TRUE(File::SampleRates_HaveList(2, 1));
-    EXPECT_FALSE(File::SampleRates_HaveList(2, 3));
+    EXPECT_TRUE(File::SampleRates_HaveList(2, 3));
+    EXPECT_FALSE(File::SampleRates_HaveList(2, 4));
     EXPECT_FALSE(File::SampleRates_HaveList(1, 0));
     EXPECT_TRUE(File::SampleRate_IsValid(2, 1, 1));
     EXPECT_TRUE(File::SampleRate_IsValid(2, 1, 2147483647u));
@@ -145,13 +152,18 @@ TEST(FileCatalogue, Answers)
     EXPECT_FALSE(File::SampleRate_IsValid(2, 1, 2147483648u));
     EXPECT_EQ(File::SampleRate_GetDefault(1, 0), 48000u);
 
+    // Raw files hold integers only; RIFF also offers floats, after the integers.
     for (int32_t format : {1, 2})
     {
         uint16_t bps = 0;
-        std::vector<uint16_t> all;
-        for (int32_t i = 0; File::BitsPerSample_Get(format, 1, i, &bps); ++i)
-            all.push_back(bps);
-        EXPECT_EQ(all, (std::vector<uint16_t>{8, 16, 32}));
+        bool is_float = false;
+        std::vector<std::pair<uint16_t, bool>> all;
+        for (int32_t i = 0; File::BitsPerSample_Get(format, 1, i, &bps, &is_float); ++i)
+            all.emplace_back(bps, is_float);
+        std::vector<std::pair<uint16_t, bool>> expected = {{8, false}, {16, false}, {24, false}, {32, false}};
+        if (format == 2)
+            expected.insert(expected.end(), {{32, true}, {64, true}});
+        EXPECT_EQ(all, expected) << format;
     }
     uint16_t bps = 0;
     EXPECT_FALSE(File::BitsPerSample_Get(3, 1, 0, &bps));

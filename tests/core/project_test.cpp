@@ -100,16 +100,16 @@ TEST_F(ProjectTest, MissingWaveFileCannotOpen)
     EXPECT_EQ(m_project.m_files_num, 0u);
 }
 
-// A 24-bit file passes the reader but not the loader: its waves stay in the
+// A 40-bit file passes the reader but not the loader: its waves stay in the
 // list without samples.
 TEST_F(ProjectTest, LoadEndingEarlyLeavesEmptyWaves)
 {
     const std::string path = m_dir.Join("deep.wav");
-    File_WriteBytes(path, Wav_Canonical(2, 24, 48000, Bytes(6 * 100, 0x11)));
+    File_WriteBytes(path, Wav_Canonical(2, 40, 48000, Bytes(10 * 100, 0x11)));
     MessageCapture capture;
     EXPECT_TRUE(m_project.File_Open(path));
     EXPECT_EQ(capture.Entries(),
-              (Entries{{E, "File::Waves_Load () :  internal error - 'm_bytes_per_sample' is 3, for file :  \"" + path +
+              (Entries{{E, "File::Waves_Load () :  internal error - 'm_bytes_per_sample' is 5, for file :  \"" + path +
                                "\""}}));
     ASSERT_EQ(m_project.m_waves_num, 2u);
     for (int j = 0; j < 2; ++j)

@@ -137,16 +137,45 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    {{E, "RIFF \"fmt \" chunk have size 15 which is incompatible with any specification; in file :  "
                         "\"/sounds/test.wav\""}}},
-        HeaderCase{"tag_float",
-                   Riff(Bytes_Concat({Chunk("fmt ", Fmt(3, 2, 44100, 8, 32)), Chunk("data", DataOf(8))})),
+        HeaderCase{"tag_alaw",
+                   Riff(Bytes_Concat({Chunk("fmt ", Fmt(6, 1, 8000, 1, 8)), Chunk("data", DataOf(8))})),
                    false,
-                   {{W, "RIFF format tag in \"fmt \" chunk is showing unsupported format 3" + IN_P}}},
+                   {{W, "RIFF format tag in \"fmt \" chunk is showing unsupported format 6 (A-law)" + IN_P}}},
+        HeaderCase{"tag_mulaw",
+                   Riff(Bytes_Concat({Chunk("fmt ", Fmt(7, 1, 8000, 1, 8)), Chunk("data", DataOf(8))})),
+                   false,
+                   {{W, "RIFF format tag in \"fmt \" chunk is showing unsupported format 7 (mu-law)" + IN_P}}},
+        HeaderCase{"tag_ms_adpcm",
+                   Riff(Bytes_Concat({Chunk("fmt ", Fmt(2, 1, 8000, 256, 4)), Chunk("data", DataOf(8))})),
+                   false,
+                   {{W, "RIFF format tag in \"fmt \" chunk is showing unsupported format 2 (Microsoft ADPCM)" + IN_P}}},
+        HeaderCase{"tag_ima_adpcm",
+                   Riff(Bytes_Concat({Chunk("fmt ", Fmt(0x11, 1, 8000, 256, 4)), Chunk("data", DataOf(8))})),
+                   false,
+                   {{W, "RIFF format tag in \"fmt \" chunk is showing unsupported format 17 (IMA ADPCM)" + IN_P}}},
+        HeaderCase{"tag_unknown",
+                   Riff(Bytes_Concat({Chunk("fmt ", Fmt(0x1234, 1, 8000, 2, 16)), Chunk("data", DataOf(8))})),
+                   false,
+                   {{W, "RIFF format tag in \"fmt \" chunk is showing unsupported format 4660" + IN_P}}},
+        HeaderCase{"float_16_bits",
+                   Riff(Bytes_Concat({Chunk("fmt ", Fmt(3, 1, 8000, 2, 16)), Chunk("data", DataOf(8))})),
+                   false,
+                   {{E, "RIFF float format is showing 16 bits per sample, only 32 and 64 can be read," + IN_P}}},
+        HeaderCase{"float_24_bits_extensible",
+                   Riff(Bytes_Concat({Chunk("fmt ", Fmt_Extensible(1, 8000, 3, 24, 24, 3)), Chunk("data", DataOf(6))})),
+                   false,
+                   {{E, "RIFF float format is showing 24 bits per sample, only 32 and 64 can be read," + IN_P}}},
         HeaderCase{"tag_extensible_short_chunk",
                    Riff(Bytes_Concat({Chunk("fmt ", Fmt(0xFFFE, 2, 44100, 4, 16)), Chunk("data", DataOf(8))})),
                    false,
                    {{W, "RIFF format tag in \"fmt \" chunk is showing unsupported format 65534" + IN_P}}},
-        HeaderCase{"tag_extensible_float_guid",
-                   Riff(Bytes_Concat({Chunk("fmt ", Fmt_Extensible(2, 44100, 8, 32, 32, 3)), Chunk("data", DataOf(8))})),
+        HeaderCase{"tag_extensible_alaw_guid",
+                   Riff(Bytes_Concat({Chunk("fmt ", Fmt_Extensible(2, 8000, 2, 8, 8, 6)), Chunk("data", DataOf(8))})),
+                   false,
+                   {{W, "RIFF format tag in \"fmt \" chunk is showing unsupported format 65534 (A-law)" + IN_P}}},
+        HeaderCase{"tag_extensible_unknown_guid",
+                   Riff(Bytes_Concat({Chunk("fmt ", Fmt_Extensible(2, 8000, 4, 16, 16, 0x4242)),
+                                      Chunk("data", DataOf(8))})),
                    false,
                    {{W, "RIFF format tag in \"fmt \" chunk is showing unsupported format 65534" + IN_P}}},
         HeaderCase{"bits_12",
@@ -235,13 +264,12 @@ TEST(RiffReader, FmtChunkSizes)
 TEST(RiffReader, ExtensiblePcmLoadsAsPcm)
 {
     DebugCheckFailsTest checks;
-    // 2 frames of 32-bit stereo whose container says 24 valid bits: the valid bits
-    // are ignored, all 32 count.
+    // 2 frames of 32-bit stereo in the extensible container, all 32 bits valid.
     Bytes data;
     for (uint32_t value : {0x80000000u, 0x7FFFFFFFu, 0x00000001u, 0xFFFFFF00u})
         Bytes_Add32(data, value);
     MessageCapture capture;
-    MemoryFile memory(Riff(Bytes_Concat({Chunk("fmt ", Fmt_Extensible(2, 96000, 8, 32, 24, 1)), Chunk("data", data)})));
+    MemoryFile memory(Riff(Bytes_Concat({Chunk("fmt ", Fmt_Extensible(2, 96000, 8, 32, 32, 1)), Chunk("data", data)})));
     ASSERT_TRUE(memory.Detect());
     EXPECT_EQ(memory.file.m_info.subformat, 1);
     EXPECT_EQ(memory.file.m_info.bits_per_sample, 32);
@@ -254,18 +282,19 @@ TEST(RiffReader, ExtensiblePcmLoadsAsPcm)
     EXPECT_EQ(memory.waves[1]->m_data[1], -256);
 }
 
-// 24 bits passes the header and is refused by the loader, which attaches nothing.
-TEST(RiffReader, Bits24PassReaderLoaderRefuses)
+// Integer widths no encoding covers (here 40 bits) pass the header and are
+// refused by the loader, which attaches nothing.
+TEST(RiffReader, Bits40PassReaderLoaderRefuses)
 {
     MessageCapture capture;
-    MemoryFile memory(Wav_Canonical(1, 24, 48000, DataOf(6)));
+    MemoryFile memory(Wav_Canonical(1, 40, 48000, DataOf(10)));
     ASSERT_TRUE(memory.Detect());
     EXPECT_TRUE(capture.Entries().empty());
-    EXPECT_EQ(memory.file.m_info.bits_per_sample, 24);
+    EXPECT_EQ(memory.file.m_info.bits_per_sample, 40);
     EXPECT_EQ(memory.file.m_info.samples_num, 2u);
     EXPECT_FALSE(memory.Load());
     const Entries expected = {
-        {E, "File::Waves_Load () :  internal error - 'm_bytes_per_sample' is 3, for file :  \"/sounds/test.wav\""}};
+        {E, "File::Waves_Load () :  internal error - 'm_bytes_per_sample' is 5, for file :  \"/sounds/test.wav\""}};
     EXPECT_EQ(capture.Entries(), expected);
     EXPECT_EQ(memory.file.m_containing_waves_num, 0);
     EXPECT_EQ(memory.waves[0]->m_references_count, 1);

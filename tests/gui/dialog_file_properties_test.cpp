@@ -72,11 +72,13 @@ TEST_F(DialogFilePropertiesTest, RiffFileShowsItsRecord)
                   (std::vector<std::string>{"File type :", "File subformat :", "Sample rate :", "Bits per sample :"}));
         EXPECT_EQ(Choice_Entries(dialog.m_choice_format), (std::vector<std::string>{"RAW", "RIFF"}));
         EXPECT_EQ(dialog.m_choice_format->GetSelection(), 1);
-        EXPECT_EQ(Choice_Entries(dialog.m_choice_subformat), (std::vector<std::string>{"01 - PCM 1", "02 - PCM 2"}));
+        EXPECT_EQ(Choice_Entries(dialog.m_choice_subformat),
+                  (std::vector<std::string>{"01 - PCM 1", "02 - PCM 2", "03 - IEEE float"}));
         EXPECT_EQ(dialog.m_choice_subformat->GetSelection(), 0);
         EXPECT_EQ(dialog.m_combo_sample_rate->GetValue(), "44100");
         EXPECT_EQ(Combo_Entries(dialog.m_combo_sample_rate), STANDARD_RATES);
-        EXPECT_EQ(Choice_Entries(dialog.m_choice_bits_per_sample), (std::vector<std::string>{"8", "16", "32"}));
+        EXPECT_EQ(Choice_Entries(dialog.m_choice_bits_per_sample),
+                  (std::vector<std::string>{"8", "16", "24", "32", "32 float", "64 float"}));
         EXPECT_EQ(dialog.m_choice_bits_per_sample->GetSelection(), 1);
         for (wxWindow *control : {static_cast<wxWindow *>(dialog.m_choice_format),
                                   static_cast<wxWindow *>(dialog.m_choice_subformat),
@@ -105,11 +107,12 @@ TEST_F(DialogFilePropertiesTest, RawFileHasNoSubformatAndAFixedRate)
         EXPECT_EQ(dialog.m_combo_sample_rate->GetValue(), "48000");
         EXPECT_EQ(dialog.m_combo_sample_rate->GetCount(), 0u);
         EXPECT_FALSE(dialog.m_combo_sample_rate->IsEnabled());
-        EXPECT_EQ(dialog.m_choice_bits_per_sample->GetCount(), 3u);
+        // Raw files hold integers only.
+        EXPECT_EQ(Choice_Entries(dialog.m_choice_bits_per_sample), (std::vector<std::string>{"8", "16", "24", "32"}));
         EXPECT_EQ(dialog.m_choice_bits_per_sample->GetSelection(), 0);
         EXPECT_TRUE(dialog.m_choice_bits_per_sample->IsEnabled());
         // A raw file may take other bits.
-        Choice_Select(dialog.m_choice_bits_per_sample, 2);
+        Choice_Select(dialog.m_choice_bits_per_sample, 3);
         Button_Click(&dialog, wxID_OK);
     });
     EXPECT_EQ(m_file.m_info.format, FILE_FORMAT__RAW);
@@ -210,7 +213,7 @@ TEST_F(DialogFilePropertiesTest, SubformatChangeSelectsTheFilesBitsAgain)
 {
     File_Set(FILE_FORMAT__RIFF, 1, 16, 44100);
     Run([](DialogFileProperties &dialog) {
-        Choice_Select(dialog.m_choice_bits_per_sample, 2);
+        Choice_Select(dialog.m_choice_bits_per_sample, 3);
         EXPECT_EQ(dialog.m_bits_per_sample, 32u);
         Choice_Select(dialog.m_choice_subformat, 1);
         EXPECT_EQ(dialog.m_choice_bits_per_sample->GetStringSelection(), "16");
@@ -245,7 +248,7 @@ TEST_F(DialogFilePropertiesTest, RefillJudgesTheRateFieldAgain)
 // Bits the catalogue does not list: a program error, and no bits selected.
 TEST_F(DialogFilePropertiesTest, UnlistedBitsAreAProgramError)
 {
-    File_Set(FILE_FORMAT__RAW, 0, 24, 48000);
+    File_Set(FILE_FORMAT__RAW, 0, 12, 48000);
     MessageCapture messages;
     Run([](DialogFileProperties &dialog) {
         EXPECT_EQ(dialog.m_choice_bits_per_sample->GetSelection(), wxNOT_FOUND);
@@ -254,7 +257,52 @@ TEST_F(DialogFilePropertiesTest, UnlistedBitsAreAProgramError)
     EXPECT_EQ(messages.Entries(),
               (std::vector<MessageCapture::Entry>{
                   {MessageLevel::ProgramError, "DialogFileProperties::PopulateChoiceBox_BitsPerSample () :  file have "
-                                               "24 bits per sample; no such value in list"}}));
+                                               "12 bits per sample; no such value in list"}}));
+    EXPECT_EQ(m_file.m_info.bits_per_sample, 12u);
+}
+
+// Float bits go with the float subformat: choosing either moves the other, and
+// "Ok" writes a record that saves as float (or back as integer PCM).
+TEST_F(DialogFilePropertiesTest, FloatBitsAndSubformatFollowEachOther)
+{
+    File_Set(FILE_FORMAT__RIFF, 1, 16, 44100);
+    Run([](DialogFileProperties &dialog) {
+        Choice_Select(dialog.m_choice_bits_per_sample, 4);
+        EXPECT_EQ(dialog.m_choice_subformat->GetStringSelection(), "03 - IEEE float");
+        Choice_Select(dialog.m_choice_bits_per_sample, 2);
+        EXPECT_EQ(dialog.m_choice_subformat->GetStringSelection(), "01 - PCM 1");
+        Choice_Select(dialog.m_choice_subformat, 2);
+        EXPECT_EQ(dialog.m_choice_bits_per_sample->GetStringSelection(), "32 float");
+        Button_Click(&dialog, wxID_OK);
+    });
+    EXPECT_EQ(m_file.m_info.subformat, FILE_SUBFORMAT__FLOAT);
+    EXPECT_EQ(m_file.m_info.bits_per_sample, 32u);
+
+    // A float file shows its float entry; an integer subformat takes the integer
+    // entry of the same width; a raw type has no float entries.
+    File_Set(FILE_FORMAT__RIFF, FILE_SUBFORMAT__FLOAT, 64, 48000);
+    Run([](DialogFileProperties &dialog) {
+        EXPECT_EQ(dialog.m_choice_subformat->GetStringSelection(), "03 - IEEE float");
+        EXPECT_EQ(dialog.m_choice_bits_per_sample->GetStringSelection(), "64 float");
+        Choice_Select(dialog.m_choice_subformat, 0);
+        EXPECT_EQ(dialog.m_choice_bits_per_sample->GetStringSelection(), "8");
+        Choice_Select(dialog.m_choice_subformat, 2);
+        EXPECT_EQ(dialog.m_choice_bits_per_sample->GetStringSelection(), "64 float");
+        Button_Click(&dialog, wxID_OK);
+    });
+    EXPECT_EQ(m_file.m_info.subformat, FILE_SUBFORMAT__FLOAT);
+    EXPECT_EQ(m_file.m_info.bits_per_sample, 64u);
+
+    File_Set(FILE_FORMAT__RIFF, FILE_SUBFORMAT__FLOAT, 32, 48000);
+    MessageCapture messages;
+    Run([](DialogFileProperties &dialog) {
+        Choice_Select(dialog.m_choice_format, 0);
+        EXPECT_EQ(dialog.m_choice_bits_per_sample->GetStringSelection(), "32");
+        Choice_Select(dialog.m_choice_bits_per_sample, 2);
+        Button_Click(&dialog, wxID_OK);
+    });
+    EXPECT_TRUE(messages.Entries().empty());
+    EXPECT_EQ(m_file.m_info.format, FILE_FORMAT__RAW);
     EXPECT_EQ(m_file.m_info.bits_per_sample, 24u);
 }
 

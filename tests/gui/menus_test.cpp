@@ -74,7 +74,7 @@ std::string File_Read(const std::string &path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-const char *const RAW16_WILDCARD = "Raw files (*.raw8; *.raw16; *.raw32)|*.raw16|All files (*.*)|*.*";
+const char *const RAW16_WILDCARD = "Raw files (*.raw8; *.raw16; *.raw24; *.raw32)|*.raw16|All files (*.*)|*.*";
 
 } // namespace
 
@@ -227,9 +227,10 @@ TEST_F(MenusTest, OpenAddsTheChosenFiles)
             EXPECT_EQ(chooser->GetName(), "filedlg");
             EXPECT_TRUE(chooser->HasFlag(wxFD_MULTIPLE));
             EXPECT_EQ(chooser->GetWildcard(),
-                      "Microsoft PCM files (*.wav); Raw files (*.raw8; *.raw16; *.raw32)|*.wav;*.raw8;*.raw16;*.raw32|"
+                      "Microsoft PCM files (*.wav); Raw files (*.raw8; *.raw16; *.raw24; *.raw32)|"
+                      "*.wav;*.raw8;*.raw16;*.raw24;*.raw32|"
                       "Microsoft PCM files (*.wav)|*.wav|"
-                      "Raw files (*.raw8; *.raw16; *.raw32)|*.raw8;*.raw16;*.raw32|"
+                      "Raw files (*.raw8; *.raw16; *.raw24; *.raw32)|*.raw8;*.raw16;*.raw24;*.raw32|"
                       "All files (*.*)|*.*");
             EXPECT_EQ(chooser->GetFilterIndex(), 0);
             return Chooser_Pick(dir.Path(), "a.raw16")(dialog);
@@ -365,21 +366,24 @@ TEST_F(MenusTest, SaveChooserOffersTheFilesOwnFormat)
         });
     };
     expect("Microsoft PCM files (*.wav)|*.wav|All files (*.*)|*.*");
-    expect("Raw files (*.raw8; *.raw16; *.raw32)|*.raw32|All files (*.*)|*.*");
+    expect("Raw files (*.raw8; *.raw16; *.raw24; *.raw32)|*.raw32|All files (*.*)|*.*");
     m_frame->ProcessCommand(ID_FILE__SAVE_ALL);
+    project.m_files[1]->m_info.bits_per_sample = 24;
+    expect("Raw files (*.raw8; *.raw16; *.raw24; *.raw32)|*.raw24|All files (*.*)|*.*");
+    m_frame->m_menu_file.SaveFile(1);
 
     // An unknown bits-per-sample value is reported and offers "*.raw".
-    project.m_files[1]->m_info.bits_per_sample = 24;
+    project.m_files[1]->m_info.bits_per_sample = 12;
     MessageCapture messages;
     responder.Expect([](wxDialog *dialog) -> int {
         EXPECT_EQ(dynamic_cast<wxFileDialog *>(dialog)->GetWildcard(),
-                  "Raw files (*.raw8; *.raw16; *.raw32)|*.raw|All files (*.*)|*.*");
+                  "Raw files (*.raw8; *.raw16; *.raw24; *.raw32)|*.raw|All files (*.*)|*.*");
         return wxID_CANCEL;
     });
     m_frame->m_menu_file.SaveFile(1);
     EXPECT_EQ(messages.Entries(),
               (std::vector<MessageCapture::Entry>{
-                  {MessageLevel::ProgramError, "Menu_File::SaveFile () :  unknown bps 24 for the raw file"}}));
+                  {MessageLevel::ProgramError, "Menu_File::SaveFile () :  unknown bps 12 for the raw file"}}));
 
     Menu_File *menu = &m_frame->m_menu_file;
     project.m_files[1]->m_info.format = 7;

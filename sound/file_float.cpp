@@ -1,0 +1,76 @@
+#include "sound/file_float.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "data/sample.h"
+
+namespace {
+
+static_assert(sizeof(float) == 4 && sizeof(double) == 8, "IEEE floats of 4 and 8 bytes");
+
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+#error "float samples are read in the machine's byte order, which must be little-endian"
+#endif
+
+// The rule of Sample_FromF64 without branches, so that the loop vectorises. A
+// float widened to a double and scaled by 2^31 is exact, and so is adding ±0.5
+// to it: truncating that rounds halves away from zero.
+template <size_t STRIDE>
+void DecodeF32(const uint8_t *in, size_t stride_given, size_t frames_num, int32_t *out, uint64_t &clipped)
+{
+    const size_t stride = STRIDE ? STRIDE : stride_given;
+    uint64_t count = 0;
+    for (size_t f = 0; f < frames_num; ++f)
+    {
+        float x;
+        std::memcpy(&x, in + f * stride, 4);
+        const double y = static_cast<double>(x) * 2147483648.0;
+        count += static_cast<uint64_t>((y >= 2147483647.5) | (y <= -2147483648.5) | (y != y));
+        double c = y < -2147483648.0 ? -2147483648.0 : y;
+        c = c > 2147483647.0 ? 2147483647.0 : c;
+        c = c == c ? c : 0.0;
+        out[f] = static_cast<int32_t>(c + std::copysign(0.5, c));
+    }
+    clipped += count;
+}
+
+} // namespace
+
+void Channel_DecodeF32(const uint8_t *in, size_t stride, size_t frames_num, int32_t *out, uint64_t &clipped)
+{
+    switch (stride)
+    {
+    case 4: DecodeF32<4>(in, stride, frames_num, out, clipped); break;
+    case 8: DecodeF32<8>(in, stride, frames_num, out, clipped); break;
+    default: DecodeF32<0>(in, stride, frames_num, out, clipped); break;
+    }
+}
+
+void Channel_DecodeF64(const uint8_t *in, size_t stride, size_t frames_num, int32_t *out, uint64_t &clipped)
+{
+    for (size_t f = 0; f < frames_num; ++f)
+    {
+        double x;
+        std::memcpy(&x, in + f * stride, 8);
+        out[f] = Sample_FromF64(x, clipped);
+    }
+}
+
+void Channel_EncodeF32(const int32_t *in, size_t frames_num, uint8_t *out, size_t stride)
+{
+    for (size_t f = 0; f < frames_num; ++f)
+    {
+        const float x = Sample_ToF32(in[f]);
+        std::memcpy(out + f * stride, &x, 4);
+    }
+}
+
+void Channel_EncodeF64(const int32_t *in, size_t frames_num, uint8_t *out, size_t stride)
+{
+    for (size_t f = 0; f < frames_num; ++f)
+    {
+        const double x = Sample_ToF64(in[f]);
+        std::memcpy(out + f * stride, &x, 8);
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct FileInfo;
+
+// How one sample is stored in a file. The format record does not name the
+// encoding; it follows from the record:
+// - raw files: integers by bits per sample (8 unsigned, 16, 24, 32 signed);
+// - RIFF files of subformat FILE_SUBFORMAT__FLOAT: IEEE floats of 32 or 64 bits;
+// - other RIFF files: integer PCM by bits per sample; 24 bits in frames of four
+//   bytes a channel are 24 bits in 32-bit containers (S24_IN_32).
+// Samples in memory are always signed 32-bit, left-aligned.
+enum class SampleEncoding
+{
+    NONE, // no encoding the loader and the saver know
+    U8,
+    S16,
+    S24,       // three bytes, little-endian
+    S32,
+    S24_IN_32, // four bytes; right- or left-justified, decided per file on loading
+    F32,
+    F64,
+};
+
+// Bytes one sample takes in a frame; 0 for NONE.
+unsigned SampleEncoding_GetBytes(SampleEncoding encoding);
+// How the loader reads a file of this record whose frames are `frame_size` bytes.
+SampleEncoding SampleEncoding_ForLoad(const FileInfo &info, uint32_t frame_size);
+// How the saver writes a file of this record (never S24_IN_32: 24 bits are written
+// packed).
+SampleEncoding SampleEncoding_ForSave(const FileInfo &info);
+
+// What a decode found that the caller reports or acts on once per file.
+struct SampleDecodeTally
+{
+    uint64_t clipped = 0;    // float samples out of the 32-bit range, or NaN
+    uint32_t low_bytes = 0;  // S24_IN_32: the low bytes of every container, or-ed
+};
+
+// Reads `frames_num` samples of one channel, `stride` bytes apart, into `out`.
+// S24 reads four bytes at each sample: up to one byte past the last sample must
+// be readable. S24_IN_32 stores each container as it is (left-justified);
+// Samples_RightJustify24 turns them afterwards when the file says so.
+void Channel_Decode(SampleEncoding encoding, const uint8_t *in, size_t stride, size_t frames_num, int32_t *out,
+                    SampleDecodeTally &tally);
+// Writes `frames_num` samples of one channel into frames `stride` bytes apart;
+// nothing outside the samples' own bytes is written. NONE and S24_IN_32 write
+// nothing.
+void Channel_Encode(SampleEncoding encoding, const int32_t *in, size_t frames_num, uint8_t *out, size_t stride);
