@@ -3,6 +3,7 @@
 // compared with what sox decodes; every format saved and read back.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -809,6 +810,12 @@ TEST(FileFormats, ChangedBitsSaveInTheNewFormat)
 TEST(FileFormats, SavePastFourGibibytesWritesRf64)
 {
     TempDir dir;
+    // Two of these may run side by side (the sanitized tree too), each with the
+    // temporary file beside the one it replaces.
+    struct statvfs space;
+    if (statvfs(dir.Join("").c_str(), &space) == 0 &&
+        uint64_t(space.f_bavail) * space.f_frsize < (uint64_t(20) << 30))
+        GTEST_SKIP() << "needs 20 GiB free on the temporary file system";
     const std::string path = dir.Join("big.wav");
     File file;
     file.m_file_name = path;
