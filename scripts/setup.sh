@@ -6,7 +6,7 @@ packages=(g++ cmake make pkg-config libwxgtk3.2-dev libgtest-dev libgmock-dev li
   # test fixtures written by the tools users have
   sox python3
   # GUI tests under a window manager, as on a desktop
-  openbox x11-utils
+  openbox x11-utils libx11-dev
   # the Debian package: made by cpack, its libraries found, its files checked
   dpkg-dev desktop-file-utils appstream groff-base)
 

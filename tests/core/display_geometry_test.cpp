@@ -135,7 +135,9 @@ TEST(DisplayGeometry, FittingNeverLeavesAZeroScaleOrWidth)
         {"a window of no width", 0, 10 * SECOND, 2, uint64_t(10 * SECOND / 100), 100, 94},
         {"waves that are all empty keep the scale", 1000, 0, 2, uint64_t(SECOND), 100, 94},
         {"no waves keep the scale and the initial area", 1000, 0, 0, uint64_t(SECOND), 1000, 94},
-        {"a wave too short for the finest scale", 1000, 100000, 1, DISPLAY_TIME_PER_PIXEL_MIN, 233, 227},
+        // Finer than zooming in may go: the short wave still fills the window.
+        {"a wave too short for the finest zoom", 1000, 100000, 1, 100, 1000, 994},
+        {"a wave of fewer moments than pixels", 1000, 600, 1, 1, 600, 594},
     };
     for (const auto &c : cases)
     {

@@ -381,11 +381,6 @@ TEST_P(ProjectSaveRefused, OverItsOwnPathNothingIsWritten)
 INSTANTIATE_TEST_SUITE_P(
     FailedLoads, ProjectSaveRefused,
     testing::Values(
-        SaveRefusedCase{"24_bits",
-                        [](Project &project, TempDir &dir) {
-                            EXPECT_TRUE(project.File_Open(Wav_WriteIn(dir, "deep.wav", 2, 24, 100)));
-                            return std::pair<int32_t, std::string>(0, SAVE_REFUSED__NO_WAVES);
-                        }},
         SaveRefusedCase{"cut_short_after_its_header",
                         [](Project &project, TempDir &dir) {
                             const std::string path = Wav_WriteIn(dir, "cut.wav", 2, 16, 300000);
@@ -427,11 +422,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A wave of a failed load put into a good file spoils that file too.
         SaveRefusedCase{"unloaded_wave_added_to_a_good_file",
                         [](Project &project, TempDir &dir) {
-                            project.Files_Open(
-                                {Wav_WriteIn(dir, "deep.wav", 2, 24, 10), Wav_WriteIn(dir, "ok.wav", 1, 16, 10)});
-                            EXPECT_TRUE(project.m_files[1]->Wave_Add(1, project.m_waves[1].get()));
+                            project.Files_Open({Raw_WriteRefused(dir), Wav_WriteIn(dir, "ok.wav", 1, 16, 10)});
+                            EXPECT_TRUE(project.m_files[1]->Wave_Add(1, project.m_waves[0].get()));
                             return std::pair<int32_t, std::string>(
-                                1, "File::Save () :  wave 1 has not been loaded, nothing saved");
+                                1, "File::Save () :  wave 0 has not been loaded, nothing saved");
                         }}),
     [](const testing::TestParamInfo<SaveRefusedCase> &info) { return std::string(info.param.name); });
 

@@ -61,16 +61,22 @@ TEST(WaveLevelsUpdate, LongWaveMatchesAPlainScan)
 
 TEST(WaveLevelsUpdate, WaveWithoutSamplesReportsZero)
 {
-    Wave wave; // never allocated, as after a refused allocation
+    // Never allocated, as after a refused allocation: no samples to measure, and
+    // nothing wrong with that. Samples without an array are a broken wave.
+    Wave wave;
     wave.m_level_min = 1;
     wave.m_level_max = 1;
     int checks = 0;
     const DebugCheckHook previous = Debug_CheckHookSet([&](const char *, const char *, int) { ++checks; });
     wave.Levels_Update();
-    Debug_CheckHookSet(previous);
-    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(checks, 0);
     EXPECT_EQ(wave.m_level_min, 0);
     EXPECT_EQ(wave.m_level_max, 0);
+    wave.m_samples_num = 3;
+    wave.Levels_Update();
+    EXPECT_EQ(checks, 1);
+    wave.m_samples_num = 0;
+    Debug_CheckHookSet(previous);
 }
 
 } // namespace

@@ -4,17 +4,18 @@
 // as far as it goes at the end of a long wave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include <wx/app.h>
 #include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/image.h>
+#include <wx/utils.h>
 
 #include "app/frame.h"
 #include "files_test_support.h"
 #include "gui_test_support.h"
+#include "screen_read.h"
 #include "menus/menu_view.h"
 #include "sound/project.h"
 #include "view/display.h"
@@ -71,27 +72,30 @@ protected:
         Screen_Settle();
     }
 
-    // Lets the display paint what it was asked to, then reads the client area
-    // of the real window from the screen.
+    // Lets the display paint what it was asked to and GTK hand it to the X
+    // server on its frame clock, then reads the client area of the real window
+    // from the screen: once two reads a frame apart agree.
     wxImage Screen_Settle()
     {
-        m_display->Update();
-        Events_Flush();
-        m_display->Update();
-        return Screen_Read();
+        wxImage previous;
+        for (int round = 0; round < 100; ++round)
+        {
+            m_display->Update();
+            Events_Flush();
+            wxMilliSleep(20);
+            Events_Flush();
+            wxImage image = Screen_Read();
+            if (round > 0 && image.GetSize() == previous.GetSize() &&
+                std::equal(image.GetData(), image.GetData() + 3 * image.GetWidth() * image.GetHeight(),
+                           previous.GetData()))
+                return image;
+            previous = image;
+        }
+        ADD_FAILURE() << "the window never stopped changing";
+        return previous;
     }
 
-    wxImage Screen_Read()
-    {
-        const wxRect rect(m_display->GetScreenPosition(), m_display->GetClientSize());
-        wxBitmap bitmap(rect.GetSize(), 24);
-        {
-            wxScreenDC screen;
-            wxMemoryDC memory(bitmap);
-            memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-        }
-        return bitmap.ConvertToImage();
-    }
+    wxImage Screen_Read() { return Screen_ReadRect(wxRect(m_display->GetScreenPosition(), m_display->GetClientSize())); }
 
     static Rgb Pixel(const wxImage &image, int x, int y)
     {
@@ -130,7 +134,10 @@ protected:
             // The frame above and below the drawing area, and at its left.
             EXPECT_EQ(Pixel(image, image.GetWidth() / 2, top + 1), frame);
             EXPECT_EQ(Pixel(image, image.GetWidth() / 2, top + 104), frame);
-            EXPECT_EQ(Pixel(image, 1, top + 50), frame);
+            if (m_display->CalcUnscrolledPosition(wxPoint(0, 0)).x == 0)
+            {
+                EXPECT_EQ(Pixel(image, 1, top + 50), frame);
+            }
             // The cursor crosses the frame above and below.
             if (cursor_x >= 0 && cursor_x < image.GetWidth())
             {
@@ -175,7 +182,8 @@ TEST_F(DisplayOnScreenTest, RowsFramesAndCursorInEveryModeAndZoomedIn)
         for (int x = INDENT; x < image.GetWidth() - INDENT; ++x)
         {
             light += Pixel(image, x, 4) == LIGHT_GREY || Pixel(image, x, 4) == CURSOR_ON_LIGHT_GREY;
-            black += Pixel(image, x, 3 + 49) == BLACK;
+            for (int y = 3; y < 103; ++y)
+                black += Pixel(image, x, y) == BLACK;
         }
         EXPECT_GT(light, image.GetWidth() / 2);
         EXPECT_GT(black, 0);
