@@ -81,6 +81,10 @@ void Menu_File::SaveFile(int32_t file_ix)
     File *file = uint32_t(file_ix) < m_project.m_files_num ? m_project.m_files[size_t(file_ix)].get() : nullptr;
     ASSERT_FATAL(file);
 
+    // A file that cannot be saved is refused before the user is asked for a name,
+    // and the refusal names the file as the user knows it.
+    if (!file->Waves_AreSaveable())
+        return;
     if (!file->m_save_name_chosen)
     {
         wxString wildcard;

@@ -177,11 +177,13 @@ public:
     uint16_t m_sample_size = 0; // bytes of one frame
     int32_t m_project_ix = 0;
 
+    // False, with the error naming what is missing, unless the file holds waves
+    // and each holds the samples it was loaded with. Save checks it first; the
+    // File menu asks before it asks for a name.
+    bool Waves_AreSaveable() const;
+
 private:
     const char *Path_Get() const { return m_file_name.c_str(); }
-    // False, with the error naming what is missing, unless the file holds waves
-    // and each holds the samples it was loaded with.
-    bool Waves_AreSaveable() const;
     bool Waves_Convert(ByteSource &file, uint64_t start, uint64_t frames, Wave *const *waves, int32_t waves_num,
                        uint64_t &frames_done);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,6 +14,8 @@
 #include <wx/frame.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpwnd.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/html/htmlwin.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
@@ -555,6 +558,47 @@ TEST_F(DialogResampleTest, ContextHelpOpensTheDialogsTopic)
     if (wxFrame *help_frame = help->GetFrame())
         help_frame->Close(true);
     Events_Flush();
+}
+
+// GTK has no help button in the title bar: the dialog's own "?" button and F1
+// (pressed as a user does, through the X server) open the dialog's topic.
+TEST_F(DialogResampleTest, HelpButtonAndF1OpenTheDialogsTopic)
+{
+    wxHtmlHelpController *help = Help_GetController();
+    ASSERT_NE(help, nullptr);
+    // Over a modal dialog the help window is modal too: it is read and closed from
+    // inside its own loop, where only timers still reach the test.
+    int topics_shown = 0;
+    wxTimer closer;
+    closer.Bind(wxEVT_TIMER, [help, &topics_shown, &closer](wxTimerEvent &) {
+        wxHtmlHelpWindow *window = help->GetHelpWindow();
+        wxWindow *top = window ? wxGetTopLevelParent(window) : nullptr;
+        if (!top || !top->IsShown())
+            return;
+        closer.Stop();
+        if (window->GetHtmlWindow()->GetOpenedPage().EndsWith("dialog_resample.html"))
+            ++topics_shown;
+        top->Close(true);
+    });
+    const auto topic_read_then_closed = [&closer] { closer.Start(20); };
+    auto *button = dynamic_cast<wxButton *>(m_dialog->FindWindow(wxID_HELP));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetLabel(), "?");
+    EXPECT_EQ(button->GetParent(), m_dialog);
+
+    Dialog_Show([&](wxDialog *dialog) {
+        topic_read_then_closed();
+        Button_Click(dialog, wxID_HELP);
+        EXPECT_EQ(topics_shown, 1);
+
+        m_dialog->m_text_rate_out->SetFocus();
+        Events_FlushUntil([this] { return wxWindow::FindFocus() == m_dialog->m_text_rate_out; });
+        topic_read_then_closed();
+        wxUIActionSimulator().Char(WXK_F1);
+        EXPECT_TRUE(Events_FlushUntil([&topics_shown] { return topics_shown == 2; }));
+        dialog->EndModal(wxID_CANCEL);
+    });
+    EXPECT_EQ(topics_shown, 2);
 }
 
 // The alert sound file belongs to another platform: where it is missing nothing

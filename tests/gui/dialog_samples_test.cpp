@@ -4,12 +4,14 @@
 
 #include <wx/checkbox.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/valtext.h>
 
 #include "data/wave.h"
 #include "dialog_test_support.h"
 #include "dialogs/dialog_samples.h"
 #include "files_test_support.h"
+#include "gui_test_support.h"
 #include "test_support.h"
 
 namespace {
@@ -202,4 +204,35 @@ TEST(DialogSamplesTest, UnusableFieldsSayWhyAndOkSoundsTheAlert)
             Button_Click(&dialog, wxID_CANCEL);
         });
     }
+}
+
+// Keys as a user presses them in a field, through the X server: Return applies
+// the dialog when its fields are usable and is refused (the dialog stays, the
+// alert sounds) when not; Escape cancels.
+TEST(DialogSamplesTest, ReturnAppliesAndEscapeCancels)
+{
+    const auto key_in = [](DialogSamples &dialog, wxTextCtrl *field, int key) {
+        field->SetFocus();
+        Events_FlushUntil([field] { return wxWindow::FindFocus() == field; });
+        wxUIActionSimulator().Char(key);
+        Events_FlushUntil([&dialog] { return !dialog.IsModal(); });
+    };
+    AlertCount alerts;
+    const Shown applied = Samples_Run(true, true, 1000, [&](DialogSamples &dialog) {
+        key_in(dialog, dialog.m_text_count, WXK_RETURN);
+        EXPECT_TRUE(dialog.IsModal()) << "an empty count is refused";
+        EXPECT_EQ(alerts.m_played, 1);
+        Text_Type(dialog.m_text_count, "10");
+        key_in(dialog, dialog.m_text_count, WXK_RETURN);
+        EXPECT_FALSE(dialog.IsModal());
+    });
+    EXPECT_TRUE(applied.ok);
+    EXPECT_EQ(applied.count, 10u);
+
+    const Shown cancelled = Samples_Run(true, true, 1000, [&](DialogSamples &dialog) {
+        Text_Type(dialog.m_text_count, "10");
+        key_in(dialog, dialog.m_text_count, WXK_ESCAPE);
+        EXPECT_FALSE(dialog.IsModal());
+    });
+    EXPECT_FALSE(cancelled.ok);
 }

@@ -482,6 +482,31 @@ TEST_F(MenusTest, AboutShowsTheProgramItsYearsAndItsAuthors)
     EXPECT_TRUE(m_frame->ProcessCommand(ID_HELP__ABOUT));
 }
 
+// The help window keeps its place and size in the program's configuration, as the
+// toolkit keeps them, from one opening to the next.
+TEST_F(MenusTest, HelpWindowKeepsItsLayoutInTheConfiguration)
+{
+    wxHtmlHelpController *help = Help_GetController();
+    ASSERT_NE(help, nullptr);
+    m_frame->ProcessCommand(ID_HELP__HELP);
+    Events_Flush();
+    ASSERT_NE(help->GetFrame(), nullptr);
+    help->GetFrame()->SetSize(640, 470);
+    ASSERT_TRUE(Events_FlushUntil([help] { return help->GetFrame()->GetSize() == wxSize(640, 470); }));
+    help->GetFrame()->Close(true);
+    Events_Flush();
+    wxConfigBase *config = wxConfigBase::Get();
+    EXPECT_EQ(config->ReadLong("/wxWindows/wxHtmlHelpController/hcW", 0), 640);
+    EXPECT_EQ(config->ReadLong("/wxWindows/wxHtmlHelpController/hcH", 0), 470);
+
+    m_frame->ProcessCommand(ID_HELP__HELP);
+    Events_Flush();
+    ASSERT_NE(help->GetFrame(), nullptr);
+    EXPECT_EQ(help->GetFrame()->GetSize(), wxSize(640, 470));
+    help->GetFrame()->Close(true);
+    Events_Flush();
+}
+
 // The help window open while the configuration is deleted: closing it and opening
 // it again must not touch the deleted configuration, nor write a new one.
 TEST_F(MenusTest, HelpWindowSurvivesAConfigurationDeletion)
