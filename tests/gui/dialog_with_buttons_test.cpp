@@ -208,7 +208,18 @@ TEST_F(DialogWithButtonsTest, FieldsAreTintedAndReadThroughTheCoreReaders)
 
 TEST_F(DialogWithButtonsTest, ADialogNeverLaidOutStillFreesItsSizers)
 {
+    // A sizer inside the content sizer tells when it goes with it.
+    struct WatchedSizer : wxBoxSizer
+    {
+        explicit WatchedSizer(bool &gone) : wxBoxSizer(wxHORIZONTAL), m_gone(gone) {}
+        ~WatchedSizer() override { m_gone = true; }
+        bool &m_gone;
+    };
+    bool gone = false;
     DialogWithButtons *dialog = Dialog_Create(wxOK | wxCANCEL);
     dialog->m_sizer_content->Add(new wxTextCtrl(dialog, wxID_ANY));
-    // Destroyed in TearDown; a leak checker would catch the sizers otherwise.
+    dialog->m_sizer_content->Add(new WatchedSizer(gone));
+    delete dialog;
+    m_dialog = nullptr;
+    EXPECT_TRUE(gone);
 }
