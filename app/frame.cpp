@@ -385,7 +385,7 @@ void Frame::OnConfigDelete(wxCommandEvent &)
         return;
     }
     wxLogMessage("Config file/registry key successfully deleted.");
-    Help_ConfigForget();
+    Help_ConfigUse(nullptr);
     // From here on nothing reads or writes a configuration for the rest of the run.
     delete wxConfigBase::Set(nullptr);
     wxConfigBase::DontCreateOnDemand();

@@ -53,18 +53,21 @@ void Help_Init()
     g_help_controller = new wxHtmlHelpController(wxHF_DEFAULT_STYLE, nullptr);
     // The help window's position, size, fonts and bookmarks live in the program's
     // configuration, as the toolkit keeps them.
-    if (wxConfigBase *config = wxConfigBase::Get(false))
-        g_help_controller->UseConfig(config, HELP__CONFIG_ROOT);
+    Help_ConfigUse(wxConfigBase::Get(false));
     g_help_controller->AddBook(book, true);
 }
 
-void Help_ConfigForget()
+void Help_ConfigUse(wxConfigBase *config)
 {
     if (!g_help_controller)
         return;
-    if (!g_help_config)
-        g_help_config = new wxMemoryConfig();
-    g_help_controller->UseConfig(g_help_config, HELP__CONFIG_ROOT);
+    if (!config)
+    {
+        if (!g_help_config)
+            g_help_config = new wxMemoryConfig();
+        config = g_help_config;
+    }
+    g_help_controller->UseConfig(config, HELP__CONFIG_ROOT);
 }
 
 void Help_Display(const wxString &topic)

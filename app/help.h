@@ -2,6 +2,7 @@
 
 #include <wx/string.h>
 
+class wxConfigBase;
 class wxHtmlHelpController;
 
 // The help book to read: the first that exists of "./help/kelvoran.hhp" (relative
@@ -13,9 +14,10 @@ wxString Help_BookFind(const wxString &executable_path, const wxString &source_d
 // Creates the process-wide help controller and adds the book Help_BookFind gives for
 // this program. Whether the book loads is not checked.
 void Help_Init();
-// Before the program's configuration is deleted: the help window keeps its layout
-// in memory from then on, instead of in the deleted configuration.
-void Help_ConfigForget();
+// Where the help window keeps its layout: `config`, or memory when it is null.
+// Before the program's configuration is deleted the window is given memory, so
+// that it never writes into the deleted one.
+void Help_ConfigUse(wxConfigBase *config);
 // Shows the named topic of the book in the help window.
 void Help_Display(const wxString &topic);
 // The controller; null before Help_Init.

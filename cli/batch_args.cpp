@@ -41,7 +41,7 @@ constexpr const char *BATCH_ARGS__HELP =
     "  insert OFFSET COUNT  insert COUNT silent samples at OFFSET (-1: at the end)\n"
     "  remove OFFSET COUNT  remove COUNT samples from OFFSET on (-1: all remaining)\n"
     "  set rate N           the sample rate the file records (1 to 2147483647)\n"
-    "  set bits N           bits per sample of the saved file: 8, 16 or 32\n"
+    "  set bits N           bits per sample of the saved file: 8, 16, 24 or 32\n"
     "  set format F         type of the saved file: riff (WAVE) or raw\n"
     "\n"
     "The first operation ends the list of files: write ./half for a file named half.\n"
@@ -241,7 +241,7 @@ bool Operation_Parse(const std::vector<std::string> &args, size_t &i, BatchOpera
                     found = found || catalogue_bits == bits;
             if (!found)
             {
-                Message_Error("BatchArgs_Parse () :  not a bits per sample value, 8, 16 or 32 :  \"%s\"",
+                Message_Error("BatchArgs_Parse () :  not a bits per sample value, 8, 16, 24 or 32 :  \"%s\"",
                               word.c_str());
                 return false;
             }

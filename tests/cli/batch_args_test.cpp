@@ -209,8 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "BatchArgs_Parse () :  set takes rate, bits or format, not :  \"channels\""},
         RefusalCase{{"a.wav", "-s", "x", "set", "rate", "2147483648"},
                     "BatchArgs_Parse () :  not a sample rate from 1 to 2147483647 :  \"2147483648\""},
-        RefusalCase{{"a.wav", "-s", "x", "set", "bits", "24"},
-                    "BatchArgs_Parse () :  not a bits per sample value, 8, 16 or 32 :  \"24\""},
+        RefusalCase{{"a.wav", "-s", "x", "set", "bits", "12"},
+                    "BatchArgs_Parse () :  not a bits per sample value, 8, 16, 24 or 32 :  \"12\""},
         RefusalCase{{"a.wav", "-s", "x", "set", "format", "aiff"},
                     "BatchArgs_Parse () :  not a file format, riff or raw :  \"aiff\""}));
 

@@ -399,9 +399,9 @@ TEST_F(BatchToolRefusal, RefusedInputsExitOneAndTheOthersAreStillDone)
     const std::string missing = m_dir.Join("missing.wav");
     const std::string text = m_dir.Join("notes.txt");
     File_WriteBytes(text, Bytes{'h', 'e', 'l', 'l', 'o', '\n'});
-    // Accepted by the header reader, then refused by the loader.
-    const std::string wide = m_dir.Join("wide24.wav");
-    File_WriteBytes(wide, Wav_Canonical(1, 24, 8000, Bytes(30, 0)));
+    // Accepted by the header reader, then refused by the project.
+    const std::string wide = m_dir.Join("wide17.wav");
+    File_WriteBytes(wide, Wav_Canonical(17, 16, 8000, Bytes(17 * 2 * 3, 0)));
     const std::string missing_raw = m_dir.Join("missing.raw8");
 
     const ToolResult tool = Tool_Run({"-q", "-s", ".x", missing, text, wide, missing_raw, good, "amplify"});
@@ -409,12 +409,14 @@ TEST_F(BatchToolRefusal, RefusedInputsExitOneAndTheOthersAreStillDone)
     EXPECT_EQ(tool.signal, 0);
     const std::string expected_lines[] = {
         "Error: can't open file :  \"" + missing + "\"\n",
+        "Error: No such file or directory :  \"" + missing + "\"\n",
         "Error: Batch_File () :  file refused :  \"" + missing + "\"\n",
         "Warning: file fourcc has not been recognized :  \"" + text + "\"\n",
         "Error: Batch_File () :  file refused :  \"" + text + "\"\n",
-        "Error: File::Waves_Load () :  internal error - 'm_bytes_per_sample' is 3, for file :  \"" + wide + "\"\n",
-        "Error: Batch_File () :  no waves loaded from file :  \"" + wide + "\"\n",
+        "Error: Project::File_CreateAndLoadWaves () :  17 waves, max is 16, in file :  \"" + wide + "\"\n",
+        "Error: Batch_File () :  file refused :  \"" + wide + "\"\n",
         "Error: File::Waves_Load () :  can't open file :  \"" + missing_raw + "\"\n",
+        "Error: File::Waves_Load () :  No such file or directory :  \"" + missing_raw + "\"\n",
         "Error: Batch_File () :  no waves loaded from file :  \"" + missing_raw + "\"\n",
     };
     size_t position = 0;
@@ -427,7 +429,7 @@ TEST_F(BatchToolRefusal, RefusedInputsExitOneAndTheOthersAreStillDone)
     }
     EXPECT_TRUE(Path_Exists(m_dir.Join("stereo16.x.wav")));
     EXPECT_FALSE(Path_Exists(m_dir.Join("missing.x.wav")));
-    EXPECT_FALSE(Path_Exists(m_dir.Join("wide24.x.wav")));
+    EXPECT_FALSE(Path_Exists(m_dir.Join("wide17.x.wav")));
 }
 
 TEST_F(BatchToolRefusal, RefusedOperationSavesNothing)
@@ -447,10 +449,9 @@ TEST_F(BatchToolRefusal, RefusedOperationSavesNothing)
          "Warning: Samples_Remove () :  offset 251 is higher than samples number 250\n"
          "Error: Batch_File () :  \"remove 251 -1\" refused, nothing saved, for file :  \"" +
              input + "\"\n"},
-        // An output past the wave's memory limit: the array is never had.
+        // A ratio past what the interpolation can step.
         {{"resample", "4294967295", "1"},
-         "Error: Wave::SetSize_ForProcessing () :  attempt to allocate 4294967295000 bytes of memory has been "
-         "blocked, 2147483648 max allowed\n"
+         "Warning: Wave::Process_Resample () :  output cycle size is more than 65536 times the input one; exiting\n"
          "Error: Batch_File () :  \"resample 4294967295 1\" refused, nothing saved, for file :  \"" +
              input + "\"\n"},
     };
@@ -471,7 +472,8 @@ TEST_F(BatchToolRefusal, FailedSaveExitsOne)
     const std::string output = m_dir.Join("no-such-dir/out.wav");
     const ToolResult tool = Tool_Run({"-q", input, "-o", output});
     EXPECT_EQ(tool.status, 1);
-    EXPECT_EQ(tool.err, "Error: File::Save () :  can't open file :  \"" + output + "\"\n");
+    EXPECT_EQ(tool.err, "Error: File::Save () :  can't open file :  \"" + output +
+                            "\"\nError: File::Save () :  No such file or directory :  \"" + output + "\"\n");
 }
 
 TEST_F(BatchToolRefusal, FileSizeLimitIsAnErrorNotAKill)
@@ -483,7 +485,8 @@ TEST_F(BatchToolRefusal, FileSizeLimitIsAnErrorNotAKill)
     const ToolResult tool = Tool_Run({"-q", input, "-o", output}, options);
     EXPECT_EQ(tool.signal, 0);
     EXPECT_EQ(tool.status, 1);
-    EXPECT_EQ(tool.err, "Error: File::Save () :  can't write file :  \"" + output + "\"\n");
+    EXPECT_EQ(tool.err, "Error: File::Save () :  can't write file :  \"" + output +
+                            "\"\nError: File::Save () :  File too large :  \"" + output + "\"\n");
     // Neither the result nor its temporary file stays.
     EXPECT_EQ(m_dir.Names(), (std::vector<std::string>{"stereo16.wav"}));
 }

@@ -19,6 +19,7 @@
 #include <wx/utils.h>
 
 #include "app/frame.h"
+#include "app/help.h"
 
 bool Events_FlushUntil(const std::function<bool()> &done)
 {
@@ -129,6 +130,7 @@ void Config_Reset()
         // After a deletion the toolkit no longer creates one on demand.
         config = new wxFileConfig(wxTheApp->GetAppName(), wxTheApp->GetVendorName());
         wxConfigBase::Set(config);
+        Help_ConfigUse(config);
     }
     config->DeleteAll();
     config->SetPath("/");
