@@ -132,6 +132,11 @@ void Display::Wave_DrawDetailed(wxDC &dc, int32_t beg_x, int32_t end_x, Wave &wa
     ASSERT_FATAL((end_x - beg_x) < 1000000);
     if (Wave_IsEmpty(wave))
         return;
+    // The whole drawing area first: past the end of a wave shorter than the
+    // longest it shows empty, as in the column view, instead of the frame.
+    ShapeBatch &area = m_batch[0];
+    area.Rect_Add(m_damage * wxRect(x0, y0, m_wave_width_max, m_wave_height));
+    area.Draw(dc, m_colour_wave_background_detailed);
     const int32_t mid = y0 + m_wave_height_half - 1;
     const int64_t column = static_cast<int64_t>(m_time_per_pixel);
 

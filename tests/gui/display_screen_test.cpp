@@ -147,7 +147,10 @@ protected:
             // Inside the drawing area no pixel shows the frame: no stripes, no
             // part of the row left unpainted.
             int frame_pixels = 0;
-            for (int x = INDENT; x < image.GetWidth() - INDENT; ++x)
+            const int scroll_x = m_display->CalcUnscrolledPosition(wxPoint(0, 0)).x;
+            const int area_begin = std::max(0, INDENT - scroll_x);
+            const int area_end = std::min(image.GetWidth(), INDENT + m_display->m_wave_width_max - scroll_x);
+            for (int x = area_begin; x < area_end; ++x)
                 for (const int y : {top + 3, top + 20, top + 52, top + 90, top + 102})
                     if (Pixel(image, x, y) == frame)
                         ++frame_pixels;
@@ -203,6 +206,19 @@ TEST_F(DisplayOnScreenTest, RowsFramesAndCursorInEveryModeAndZoomedIn)
             grey += Pixel(image, x, ix * ROW_PITCH + 4) == GREY || Pixel(image, x, ix * ROW_PITCH + 4) == CURSOR_ON_GREY;
         EXPECT_GT(grey, image.GetWidth() / 2) << "row " << ix;
     }
+}
+
+// Zoomed in past the end of a shorter wave, its row shows an empty drawing area,
+// as the column view does, not a block of the frame's colour.
+TEST_F(DisplayOnScreenTest, DetailedRowPastTheEndOfAShorterWave)
+{
+    Open({Wav_Write(m_dir, "long.wav", 1, 16, 8000, 8000), Wav_Write(m_dir, "short.wav", 1, 16, 8000, 100)});
+    for (int i = 0; i < 30 && m_display->m_wave_width_max < 3 * 8000; ++i)
+        Keys('+');
+    Keys(WXK_END);
+    const wxImage image = Screen_Settle();
+    Rows_Check(image, 2, -1, "past the end of row 1");
+    EXPECT_EQ(Pixel(image, image.GetWidth() / 2, ROW_PITCH + 50), GREY);
 }
 
 // A long wave zoomed in as far as it goes, at its end: the rows are drawn to the
