@@ -67,8 +67,9 @@ void DialogWithButtons::Layout_Finish(int border)
     if (m_buttons & wxHELP)
     {
         // GTK has no help button in the title bar: the dialog brings its own, and F1.
-        auto *button = new wxButton(this, wxID_HELP, "?", wxDefaultPosition, wxSize(m_button_height, m_button_height),
-                                    0, wxDefaultValidator, "button");
+        // As narrow as the theme lets a button show its "?".
+        auto *button = new wxButton(this, wxID_HELP, "?", wxDefaultPosition, wxSize(-1, m_button_height),
+                                    wxBU_EXACTFIT, wxDefaultValidator, "button");
         m_sizer_buttons->Add(m_button_height, 0, 0, 0);
         m_sizer_buttons->Add(button, 0, 0, 0);
         const auto help = [this](wxCommandEvent &) {
