@@ -59,12 +59,22 @@ bool App::OnInit()
     SetTopWindow(m_frame);
     Help_Init();
     // Files named on the command line (a file manager's "Open with") open as File > Open would.
-    std::vector<std::string> paths;
-    for (int i = 1; i < argc; ++i)
-        paths.push_back(Path_FromWx(argv[i]));
-    if (!paths.empty())
-        m_frame->Files_Open(paths);
+    CommandLine_Open(*m_frame, argv.GetArguments());
     return true;
+}
+
+void CommandLine_Open(Frame &frame, const wxArrayString &arguments)
+{
+    std::vector<std::string> paths;
+    for (size_t i = 1; i < arguments.size(); ++i)
+    {
+        // Messages and the recent files name a file by its full path.
+        wxFileName name(arguments[i]);
+        name.MakeAbsolute();
+        paths.push_back(Path_FromWx(name.GetFullPath()));
+    }
+    if (!paths.empty())
+        frame.Files_Open(paths);
 }
 
 int App::OnExit()
