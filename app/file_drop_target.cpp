@@ -3,13 +3,22 @@
 #include <wx/event.h>
 #include <wx/window.h>
 
+#include "base/progress.h"
+
 FileDropTarget::FileDropTarget(wxWindow *target) : m_target(target)
 {
 }
 
+wxDragResult FileDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult def)
+{
+    if (Progress_Get())
+        return wxDragNone;
+    return wxFileDropTarget::OnDragOver(x, y, def);
+}
+
 bool FileDropTarget::OnDropFiles(wxCoord x, wxCoord y, const wxArrayString &paths)
 {
-    if (paths.empty())
+    if (paths.empty() || Progress_Get())
         return false;
     // The event owns the array it is given.
     wxString *files = new wxString[paths.size()];

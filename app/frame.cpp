@@ -16,6 +16,7 @@
 #include "app/window_splitter.h"
 #include "base/fatal.h"
 #include "base/message.h"
+#include "base/progress.h"
 #include "view/display.h"
 #include "view/display_status.h"
 
@@ -345,6 +346,10 @@ void Frame::Files_Open(const std::vector<std::string> &paths)
 
 void Frame::OnDropFiles(wxDropFilesEvent &event)
 {
+    // Nothing opens in the middle of a load, save or process (they repaint the
+    // window while they run, and a drop may arrive then).
+    if (Progress_Get())
+        return;
     std::vector<std::string> paths;
     for (int i = 0; i < event.GetNumberOfFiles(); ++i)
         paths.push_back(Path_FromWx(event.GetFiles()[i]));

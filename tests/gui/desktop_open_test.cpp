@@ -15,6 +15,7 @@
 #include "app/file_drop_target.h"
 #include "app/frame.h"
 #include "app/message_log.h"
+#include "app/progress_gui.h"
 #include "files_test_support.h"
 #include "gui_test_support.h"
 #include "menus/menu_file.h"
@@ -133,6 +134,17 @@ TEST_F(DesktopOpenTest, DroppedFilesOpenInOrderOnEveryPane)
     ASSERT_TRUE(Events_FlushUntil([this] { return m_frame->m_project.m_files_num == 5; }));
     EXPECT_EQ(Files_Names(), (std::vector<std::string>{m_b, m_a, m_c, m_c, m_b}));
     EXPECT_EQ(Recent_Files(), (std::vector<std::string>{m_b, m_c, m_a}));
+
+    // While a load, save or process runs (and lets the window repaint) no drop is taken.
+    {
+        ProgressGui work(m_frame, "Kelvoran - opening", true);
+        EXPECT_EQ(frame_target->OnDragOver(5, 5, wxDragCopy), wxDragNone);
+        EXPECT_FALSE(frame_target->OnDropFiles(5, 5, Strings({m_a})));
+        wxDropFilesEvent during(wxEVT_DROP_FILES, 1, new wxString[1]{m_a});
+        m_frame->GetEventHandler()->ProcessEvent(during);
+    }
+    Events_Flush();
+    EXPECT_EQ(m_frame->m_project.m_files_num, 5u);
 }
 
 TEST_F(DesktopOpenTest, RecentFilesFollowEveryOpenAndOpenAgain)
