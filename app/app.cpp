@@ -58,8 +58,12 @@ bool App::OnInit()
     m_frame->Show(true);
     SetTopWindow(m_frame);
     Help_Init();
-    // Files named on the command line (a file manager's "Open with") open as File > Open would.
-    CommandLine_Open(*m_frame, argv.GetArguments());
+    // Files named on the command line (a file manager's "Open with") open as File > Open would,
+    // once the event loop runs: the window stands and is the desktop's active one by then,
+    // so a long load's progress dialog shows above it.
+    const wxArrayString arguments = argv.GetArguments();
+    Frame *frame = m_frame;
+    frame->CallAfter([frame, arguments] { CommandLine_Open(*frame, arguments); });
     return true;
 }
 

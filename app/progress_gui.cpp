@@ -64,7 +64,7 @@ void ProgressGui::Show()
     {
         // Created only now: the dialog shows at once.
         m_dialog = new wxProgressDialog(m_title, m_text, PROGRESS_GUI__RANGE, m_parent,
-                                        wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_SMOOTH | wxPD_REMAINING_TIME);
+                                        wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_SMOOTH);
         return;
     }
     // Over the last field, which nothing else writes.
