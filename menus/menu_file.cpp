@@ -1,5 +1,8 @@
 #include "menus/menu_file.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -177,9 +180,12 @@ bool Menu_File::RecentFile_GetExisting(size_t ix, std::string &path)
 {
     if (ix >= m_recent_files.GetCount())
         return false;
-    const wxString entry = m_recent_files.GetHistoryFile(ix);
-    path = Path_FromWx(entry);
-    if (wxFileName::Exists(entry))
+    path = Path_FromWx(m_recent_files.GetHistoryFile(ix));
+    // Asked of the system with the name's own bytes; a link that leads nowhere is
+    // gone too. A file that cannot be reached for another reason is tried, and
+    // the open says why it fails.
+    struct stat status;
+    if (stat(path.c_str(), &status) == 0 || (errno != ENOENT && errno != ENOTDIR))
         return true;
     m_recent_files.RemoveFileFromHistory(ix);
     RecentFiles_MenuUpdate();
