@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -198,6 +199,11 @@ struct ProcessCase
     const char *name;
     std::function<void(Wave &)> run;
 };
+
+void PrintTo(const ProcessCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ProgressProcess : public testing::TestWithParam<ProcessCase>
 {
