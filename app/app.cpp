@@ -58,13 +58,27 @@ bool App::OnInit()
     m_frame->Show(true);
     SetTopWindow(m_frame);
     Help_Init();
-    // Files named on the command line (a file manager's "Open with") open as File > Open would.
-    std::vector<std::string> paths;
-    for (int i = 1; i < argc; ++i)
-        paths.push_back(Path_FromWx(argv[i]));
-    if (!paths.empty())
-        m_frame->Files_Open(paths);
+    // Files named on the command line (a file manager's "Open with") open as File > Open would,
+    // once the event loop runs: the window stands and is the desktop's active one by then,
+    // so a long load's progress dialog shows above it.
+    const wxArrayString arguments = argv.GetArguments();
+    Frame *frame = m_frame;
+    frame->CallAfter([frame, arguments] { CommandLine_Open(*frame, arguments); });
     return true;
+}
+
+void CommandLine_Open(Frame &frame, const wxArrayString &arguments)
+{
+    std::vector<std::string> paths;
+    for (size_t i = 1; i < arguments.size(); ++i)
+    {
+        // Messages and the recent files name a file by its full path.
+        wxFileName name(arguments[i]);
+        name.MakeAbsolute();
+        paths.push_back(Path_FromWx(name.GetFullPath()));
+    }
+    if (!paths.empty())
+        frame.Files_Open(paths);
 }
 
 int App::OnExit()

@@ -7,13 +7,16 @@
 
 #include "app/application_icon.xpm"
 #include "app/event_types.h"
+#include "app/file_drop_target.h"
 #include "app/help.h"
 #include "app/message_log.h"
 #include "app/status_bar.h"
+#include "app/string_wx.h"
 #include "app/window_files.h"
 #include "app/window_splitter.h"
 #include "base/fatal.h"
 #include "base/message.h"
+#include "base/progress.h"
 #include "view/display.h"
 #include "view/display_status.h"
 
@@ -35,6 +38,8 @@ wxBEGIN_EVENT_TABLE(Frame, wxFrame)
     EVT_COMMAND(wxID_ANY, EVENT_TYPE__DISPLAY_UPDATE, Frame::OnDisplayUpdate)
     EVT_COMMAND(wxID_ANY, EVENT_TYPE__FORWARD_TO_WINDOW_FILES, Frame::OnForwardToWindowFiles)
     EVT_MENU(ID_FILE__OPEN_ADD, Frame::OnOpenAdd)
+    EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, Frame::OnRecentFile)
+    EVT_DROP_FILES(Frame::OnDropFiles)
     EVT_MENU(ID_FILE__SAVE_SELECTED, Frame::OnSaveSelected)
     EVT_MENU(ID_FILE__SAVE_ALL, Frame::OnSaveAll)
     EVT_MENU(ID_FILE__CLOSE, Frame::OnClose)
@@ -90,6 +95,12 @@ Frame::Frame()
 
     MessageLog_SetStyle();
 
+    // A drop anywhere in the window opens the files; the log's own target would take text only.
+    SetDropTarget(new FileDropTarget(this));
+    for (wxWindow *pane : {static_cast<wxWindow *>(m_window_files), static_cast<wxWindow *>(log),
+                           static_cast<wxWindow *>(m_display)})
+        pane->SetDropTarget(new FileDropTarget(this));
+
     wxConfigBase *config = wxConfigBase::Get();
     bool maximized = false;
     int32_t x = 100;
@@ -134,6 +145,7 @@ Frame::Frame()
         config->SetPath("/Directories");
         m_menu_file.m_dir_open = config->Read("dir_open", wxEmptyString);
         m_menu_file.m_dir_save = config->Read("dir_save", wxEmptyString);
+        m_menu_file.Config_Load(*config);
     }
 
     m_display->Config_Load();
@@ -165,6 +177,7 @@ Frame::~Frame()
         m_splitter_2->Config_Save(*config);
         config->Write("/Directories/dir_open", m_menu_file.m_dir_open);
         config->Write("/Directories/dir_save", m_menu_file.m_dir_save);
+        m_menu_file.Config_Save(*config);
         m_menu_process.Config_Save();
         m_menu_view.Config_Save();
         m_display->Config_Save();
@@ -327,8 +340,28 @@ void Frame::OnOpenAdd(wxCommandEvent &)
 void Frame::Files_Open(const std::vector<std::string> &paths)
 {
     const bool had_waves = m_project.m_waves_num != 0;
-    m_project.Files_Open(paths);
+    m_menu_file.Files_Open(paths);
     Files_Opened(had_waves);
+}
+
+void Frame::OnDropFiles(wxDropFilesEvent &event)
+{
+    // Nothing opens in the middle of a load, save or process (they repaint the
+    // window while they run, and a drop may arrive then).
+    if (Progress_Get())
+        return;
+    std::vector<std::string> paths;
+    for (int i = 0; i < event.GetNumberOfFiles(); ++i)
+        paths.push_back(Path_FromWx(event.GetFiles()[i]));
+    // Not inside the drop: the desktop waits for its end while a long load runs.
+    CallAfter([this, paths] { Files_Open(paths); });
+}
+
+void Frame::OnRecentFile(wxCommandEvent &event)
+{
+    std::string path;
+    if (m_menu_file.RecentFile_GetExisting(size_t(event.GetId() - wxID_FILE1), path))
+        Files_Open({path});
 }
 
 void Frame::Files_Opened(bool had_waves)

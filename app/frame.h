@@ -76,6 +76,9 @@ private:
     // Puts the frame back at m_x, m_y, m_w, m_h while it settles.
     void Geometry_Restore();
     void OnOpenAdd(wxCommandEvent &event);
+    // Files dropped on any pane; opened once the drop is over.
+    void OnDropFiles(wxDropFilesEvent &event);
+    void OnRecentFile(wxCommandEvent &event);
     // What follows every open: the fit of a first open, the layout, the trees, the focus.
     void Files_Opened(bool had_waves);
 

@@ -7,6 +7,7 @@
 
 #include "base/fatal.h"
 #include "base/message.h"
+#include "base/progress.h"
 #include "data/divisor.h"
 
 namespace {
@@ -67,6 +68,9 @@ uint64_t FullBuffer_Interpolate(const int32_t *in, uint64_t samples_num, int32_t
 
     for (uint64_t a0 = 0; a0 < samples_num; a0 += DOUBLE__BLOCK_OUTPUTS)
     {
+        // Processing never stops half-way: the answer is not asked for.
+        if (a0 % PROGRESS__STEP == 0)
+            Progress_Report(a0, samples_num);
         const uint64_t count = std::min(DOUBLE__BLOCK_OUTPUTS, samples_num - a0);
         Bends_Compute(in, samples_num, a0 + BENDS_NUM, count, bends + BENDS_NUM);
         ix_in += count;
@@ -160,8 +164,13 @@ void Wave::Process_Samples_Half()
     const int32_t *in = m_data.get();
     int32_t *out = m_data_processing.get();
     const uint64_t pairs = samples_num >> 1;
-    for (uint64_t k = 0; k < pairs; ++k)
-        out[k] = static_cast<int32_t>((static_cast<int64_t>(in[2 * k]) + in[2 * k + 1]) >> 1);
+    for (uint64_t first = 0; first < pairs; first += PROGRESS__STEP)
+    {
+        Progress_Report(first, pairs);
+        const uint64_t end = std::min(pairs, first + PROGRESS__STEP);
+        for (uint64_t k = first; k < end; ++k)
+            out[k] = static_cast<int32_t>((static_cast<int64_t>(in[2 * k]) + in[2 * k + 1]) >> 1);
+    }
     if (samples_num & 1)
         out[pairs] = in[samples_num - 1] >> 1; // its partner is the silence after the wave
     Data_CommitProcessing();
@@ -225,25 +234,40 @@ void Wave::Process_Amplify(uint32_t multiply_quant, uint32_t divide_quant)
     const uint32_t gcd = Gcd(multiply_quant, divide_quant);
     const int64_t multiply = multiply_quant / gcd;
     const uint64_t divide = divide_quant / gcd;
-    int32_t *samples = m_data.get();
+    // In place and in steps, so that the progress sees it; it never stops between them.
+    auto scale_in_steps = [this](auto scale) {
+        uint32_t cut = 0;
+        for (uint64_t first = 0; first < m_samples_num; first += PROGRESS__STEP)
+        {
+            Progress_Report(first, m_samples_num);
+            cut |= scale(m_data.get() + first, std::min(m_samples_num - first, PROGRESS__STEP));
+        }
+        return cut;
+    };
     uint32_t cut;
     if (divide == 1)
-        cut = Samples_Multiply(samples, m_samples_num, static_cast<uint32_t>(multiply));
+        cut = scale_in_steps([=](int32_t *samples, uint64_t count) {
+            return Samples_Multiply(samples, count, static_cast<uint32_t>(multiply));
+        });
     else if (!(divide & (divide - 1)))
     {
         int shift = 0;
         while ((uint64_t(1) << shift) < divide)
             ++shift;
         const int64_t round_toward_zero = static_cast<int64_t>(divide - 1);
-        cut = Samples_Scale(samples, m_samples_num, [=](int64_t s) {
-            const int64_t product = s * multiply;
-            return (product + ((product >> 63) & round_toward_zero)) >> shift;
+        cut = scale_in_steps([=](int32_t *samples, uint64_t count) {
+            return Samples_Scale(samples, count, [=](int64_t s) {
+                const int64_t product = s * multiply;
+                return (product + ((product >> 63) & round_toward_zero)) >> shift;
+            });
         });
     }
     else
     {
         const Divisor divisor(divide);
-        cut = Samples_Scale(samples, m_samples_num, [=](int64_t s) { return divisor.Divide(s * multiply); });
+        cut = scale_in_steps([=](int32_t *samples, uint64_t count) {
+            return Samples_Scale(samples, count, [=](int64_t s) { return divisor.Divide(s * multiply); });
+        });
     }
     m_is_level_cut = cut != 0;
 

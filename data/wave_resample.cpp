@@ -9,6 +9,7 @@
 
 #include "base/fatal.h"
 #include "base/message.h"
+#include "base/progress.h"
 #include "data/divisor.h"
 
 namespace {
@@ -102,8 +103,15 @@ void Wave::Process_Resample_Up(uint32_t cycle_size_out, uint32_t cycle_size_in, 
     int32_t *out = m_data_processing.get();
     uint64_t pos_input = 0;
     uint64_t pos_output = 0;
+    uint64_t report_at = 0;
     while (pos_output < samples_num_new)
     {
+        // Processing never stops half-way: the answer is not asked for.
+        if (pos_output >= report_at)
+        {
+            Progress_Report(pos_output, samples_num_new);
+            report_at = pos_output + PROGRESS__STEP;
+        }
         // A cycle: output k lies at k × step from the cycle's first sample.
         ASSERT_FATAL(pos_input < m_samples_num);
         const uint64_t outputs = std::min<uint64_t>(cycle_size_out, samples_num_new - pos_output);
@@ -195,9 +203,15 @@ void Wave::Process_Resample_Down(uint32_t cycle_size_out, uint32_t cycle_size_in
     const int32_t *in = m_data.get();
     int32_t *out = m_data_processing.get();
     uint64_t consumed = 0; // input samples read, wholly or partly, by the outputs
+    uint64_t report_at = 0;
     for (uint64_t out_base = 0, in_base = 0; out_base < samples_num_new;
          out_base += cycle_size_out, in_base += cycle_size_in)
     {
+        if (out_base >= report_at)
+        {
+            Progress_Report(out_base, samples_num_new);
+            report_at = out_base + PROGRESS__STEP;
+        }
         const uint64_t outputs = std::min<uint64_t>(cycle_size_out, samples_num_new - out_base);
         const uint64_t cycle_end = outputs * width + outputs * spare / cycle_size_out;
         const uint64_t pos_input = in_base + (cycle_end >> POSITION__SHIFT);

@@ -1,16 +1,22 @@
 #include "menus/menu_file.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <string>
 #include <vector>
 
+#include <wx/config.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
 
 #include "app/frame.h"
+#include "app/progress_gui.h"
 #include "app/string_wx.h"
 #include "base/fatal.h"
 #include "base/message.h"
+#include "base/progress.h"
 #include "sound/project.h"
 
 Menu_File::Menu_File(Frame &frame, Project &project)
@@ -19,7 +25,8 @@ Menu_File::Menu_File(Frame &frame, Project &project)
                  "*.wav;*.raw8;*.raw16;*.raw24;*.raw32|"
                  "Microsoft PCM files (*.wav)|*.wav|"
                  "Raw files (*.raw8; *.raw16; *.raw24; *.raw32)|*.raw8;*.raw16;*.raw24;*.raw32|"
-                 "All files (*.*)|*.*")
+                 "All files (*.*)|*.*"),
+      m_menu_recent(new wxMenu(0)), m_recent_files(MENU_FILE__RECENT_FILES_MAX, wxID_FILE1)
 {
 }
 
@@ -27,11 +34,16 @@ void Menu_File::Create()
 {
     m_menu->Append(ID_FILE__NEW_WAVE, "&New wave", "Additively create new wave");
     m_menu->Append(ID_FILE__OPEN_ADD, "&Open or/and Add", "Additively open file");
+    m_menu->Append(ID_FILE__RECENT, "Recent files", m_menu_recent, "Open a recently used file");
     m_menu->Append(ID_FILE__SAVE_SELECTED, "&Save selected files", "Save selected files of project");
     m_menu->Append(ID_FILE__SAVE_ALL, "&Save all files", "Save all files of project");
     m_menu->Append(ID_FILE__CLOSE, "&Close", "Close current wave");
     m_menu->AppendSeparator();
     m_menu->Append(ID_FILE__EXIT, "E&xit\tAlt-X", "Exit the program");
+    // Full paths always: the toolkit's shortened labels differ after a removal.
+    m_recent_files.SetMenuPathStyle(wxFH_PATH_SHOW_ALWAYS);
+    m_recent_files.UseMenu(m_menu_recent);
+    RecentFiles_MenuUpdate();
 }
 
 void Menu_File::Files_OpenAdd()
@@ -52,7 +64,22 @@ void Menu_File::Files_OpenAdd()
     std::vector<std::string> paths;
     for (const wxString &path : chosen)
         paths.push_back(Path_FromWx(path));
-    m_project.Files_Open(paths);
+    Files_Open(paths);
+}
+
+void Menu_File::Files_Open(const std::vector<std::string> &paths)
+{
+    ProgressGui progress(&m_frame, "Kelvoran - opening", true);
+    for (size_t i = 0; i < paths.size() && !progress.IsCancelled(); ++i)
+    {
+        progress.Text_Set(String_ToWx(paths[i]));
+        const ProgressPart part(i, paths.size());
+        const uint32_t file_ix = m_project.m_files_num;
+        // A file refused after it was listed (too many channels) or whose load
+        // ended early is no file to come back to.
+        if (m_project.File_Open(paths[i]) && m_project.m_files[file_ix]->m_containing_waves_num > 0)
+            RecentFiles_Add(paths[i]);
+    }
 }
 
 void Menu_File::Files_Save(bool all)
@@ -63,7 +90,8 @@ void Menu_File::Files_Save(bool all)
         if (all || m_project.m_files[j]->m_is_selected)
         {
             ++count;
-            SaveFile(int32_t(j));
+            if (!SaveFile(int32_t(j)))
+                break;
         }
     }
     if (count == 0)
@@ -75,7 +103,7 @@ void Menu_File::Files_Save(bool all)
     }
 }
 
-void Menu_File::SaveFile(int32_t file_ix)
+bool Menu_File::SaveFile(int32_t file_ix)
 {
     ASSERT_FATAL(file_ix >= 0);
     File *file = uint32_t(file_ix) < m_project.m_files_num ? m_project.m_files[size_t(file_ix)].get() : nullptr;
@@ -84,8 +112,9 @@ void Menu_File::SaveFile(int32_t file_ix)
     // A file that cannot be saved is refused before the user is asked for a name,
     // and the refusal names the file as the user knows it.
     if (!file->Waves_AreSaveable())
-        return;
-    if (!file->m_save_name_chosen)
+        return true;
+    const bool is_name_new = !file->m_save_name_chosen;
+    if (is_name_new)
     {
         wxString wildcard;
         switch (file->m_info.format)
@@ -116,13 +145,17 @@ void Menu_File::SaveFile(int32_t file_ix)
         if (!m_dir_save.empty())
             chooser.SetDirectory(m_dir_save);
         if (chooser.ShowModal() != wxID_OK)
-            return;
+            return true;
         m_dir_save = chooser.GetDirectory();
         file->m_file_name = Path_FromWx(Path_WithFilterExtension(chooser.GetPath(), wildcard, chooser.GetFilterIndex()));
         file->m_save_name_chosen = true;
     }
 
-    m_project.FileSave(file_ix);
+    ProgressGui progress(&m_frame, "Kelvoran - saving", true);
+    progress.Text_Set(String_ToWx(file->m_file_name));
+    if (m_project.FileSave(file_ix) && is_name_new)
+        RecentFiles_Add(file->m_file_name);
+    return !progress.IsCancelled();
 }
 
 wxString Path_WithFilterExtension(const wxString &path, const wxString &wildcard, int filter_ix)
@@ -145,4 +178,48 @@ void Menu_File::File_Close()
 {
     if (m_project.m_files_num > 0)
         m_project.File_Remove(0);
+}
+
+bool Menu_File::RecentFile_GetExisting(size_t ix, std::string &path)
+{
+    if (ix >= m_recent_files.GetCount())
+        return false;
+    path = Path_FromWx(m_recent_files.GetHistoryFile(ix));
+    // Asked of the system with the name's own bytes; a link that leads nowhere is
+    // gone too. A file that cannot be reached for another reason is tried, and
+    // the open says why it fails.
+    struct stat status;
+    if (stat(path.c_str(), &status) == 0 || (errno != ENOENT && errno != ENOTDIR))
+        return true;
+    m_recent_files.RemoveFileFromHistory(ix);
+    RecentFiles_MenuUpdate();
+    Message_Warning("Menu_File::RecentFile_GetExisting () :  file no longer exists, removed from recent files :  \"%s\"",
+                    path.c_str());
+    return false;
+}
+
+void Menu_File::RecentFiles_Add(const std::string &path)
+{
+    m_recent_files.AddFileToHistory(String_ToWx(path));
+    RecentFiles_MenuUpdate();
+}
+
+void Menu_File::RecentFiles_MenuUpdate()
+{
+    m_menu->Enable(ID_FILE__RECENT, m_recent_files.GetCount() > 0);
+}
+
+void Menu_File::Config_Load(wxConfigBase &config)
+{
+    config.SetPath("/RecentFiles");
+    m_recent_files.Load(config);
+    config.SetPath("/");
+    RecentFiles_MenuUpdate();
+}
+
+void Menu_File::Config_Save(wxConfigBase &config)
+{
+    config.SetPath("/RecentFiles");
+    m_recent_files.Save(config);
+    config.SetPath("/");
 }

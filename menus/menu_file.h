@@ -1,11 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
+#include <wx/filehistory.h>
 #include <wx/string.h>
 
 class Frame;
 class Project;
+class wxConfigBase;
 class wxMenu;
 
 constexpr int ID_FILE__NEW_WAVE = 6003;
@@ -14,6 +18,9 @@ constexpr int ID_FILE__SAVE_SELECTED = 6005;
 constexpr int ID_FILE__SAVE_ALL = 6006;
 constexpr int ID_FILE__CLOSE = 6007;
 constexpr int ID_FILE__EXIT = 6008;
+// The "Recent files" submenu; its entries are the toolkit's wxID_FILE1 … wxID_FILE9.
+constexpr int ID_FILE__RECENT = 6300;
+constexpr size_t MENU_FILE__RECENT_FILES_MAX = 9;
 
 // `path` with the extension of filter `filter_ix` of `wildcard` when it has none and
 // that filter names one ("*.wav"): a name typed without an extension is saved as
@@ -31,12 +38,29 @@ public:
     void Create();
     // The open chooser; the chosen files go to the project in the chosen order.
     void Files_OpenAdd();
-    // Saves every file, or the marked ones; a cancelled or failed file does not stop the rest.
+    // Opens `paths` in order into the project, the way every open does (the
+    // chooser, the command line, a drop, the recent files): a load that runs long
+    // shows its progress with Cancel, and Cancel stops the whole open. Each file
+    // that opens whole goes to the top of the recent files.
+    void Files_Open(const std::vector<std::string> &paths);
+    // Saves every file, or the marked ones; a file whose name chooser was
+    // cancelled, or whose save failed, does not stop the rest; a save stopped
+    // with Cancel in its progress dialog does.
     void Files_Save(bool all);
-    // Asks for a name and place first when the file has none yet.
-    void SaveFile(int32_t file_ix);
+    // Asks for a name and place first when the file has none yet; a file saved
+    // under a newly chosen name goes to the top of the recent files. False only
+    // when the user stopped the save half-way (the old file stays as it was).
+    bool SaveFile(int32_t file_ix);
     // Removes the project's first file, whatever is marked.
     void File_Close();
+
+    // The path of recent file `ix` (0 the latest) when the file is still there.
+    // A file that is gone leaves the list with a warning, and the answer is false.
+    bool RecentFile_GetExisting(size_t ix, std::string &path);
+    void RecentFiles_Add(const std::string &path);
+    // The list in the group "/RecentFiles": "file1" (the latest) to "file9".
+    void Config_Load(wxConfigBase &config);
+    void Config_Save(wxConfigBase &config);
 
     wxMenu *m_menu; // owned by the menu bar once appended
     Project &m_project;
@@ -44,4 +68,10 @@ public:
     wxString m_dir_open;
     wxString m_dir_save;
     wxString m_wildcard;
+    wxMenu *m_menu_recent; // owned by m_menu
+    wxFileHistory m_recent_files;
+
+private:
+    // "Recent files" is greyed while the list is empty.
+    void RecentFiles_MenuUpdate();
 };

@@ -4,6 +4,7 @@
 
 #include "app/event_types.h"
 #include "app/frame.h"
+#include "app/progress_gui.h"
 #include "data/wave.h"
 #include "dialogs/dialog_resample.h"
 #include "sound/project.h"
@@ -79,12 +80,14 @@ void Menu_Process::DisplayUpdate_Send()
 
 void Menu_Process::OnSamplerateHalf(wxCommandEvent &)
 {
+    ProgressGui progress(&m_frame, wxEmptyString, false);
     m_project.Waves_ForEachSelected(Wave_SamplerateHalf, this);
     DisplayUpdate_Send();
 }
 
 void Menu_Process::OnSamplerateDouble(wxCommandEvent &)
 {
+    ProgressGui progress(&m_frame, wxEmptyString, false);
     m_project.Waves_ForEachSelected(Wave_SamplerateDouble, this);
     DisplayUpdate_Send();
 }
@@ -97,12 +100,14 @@ void Menu_Process::OnResample(wxCommandEvent &)
     m_dialog_resample->m_samplerate_detected = rate;
     if (m_dialog_resample->ShowModal() != wxID_OK)
         return;
+    ProgressGui progress(&m_frame, wxEmptyString, false);
     m_project.Waves_ForEachSelected(Wave_Resample, m_dialog_resample);
     DisplayUpdate_Send();
 }
 
 void Menu_Process::OnAmplifyDouble(wxCommandEvent &)
 {
+    ProgressGui progress(&m_frame, wxEmptyString, false);
     m_project.Waves_ForEachSelected(Wave_AmplifyDouble, this);
     DisplayUpdate_Send();
 }

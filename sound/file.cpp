@@ -1,12 +1,29 @@
 #include "sound/file.h"
 
 #include <cerrno>
+#include <utility>
 
 #include "base/debug_check.h"
 #include "base/message.h"
 #include "data/wave.h"
 #include "sound/byte_source_file.h"
 #include "sound/byte_source_memory.h"
+
+namespace {
+
+FileSourceOpener &SourceOpener()
+{
+    static FileSourceOpener opener;
+    return opener;
+}
+
+} // namespace
+
+FileSourceOpener File_SourceOpenerSet(FileSourceOpener opener)
+{
+    std::swap(SourceOpener(), opener);
+    return opener;
+}
 
 File::File() = default;
 File::~File() = default;
@@ -51,6 +68,8 @@ std::unique_ptr<ByteSource> File::Source_Open(std::string *reason) const
 {
     if (m_is_in_memory)
         return std::make_unique<ByteSourceMemory>(m_memory_data, m_memory_size);
+    if (SourceOpener())
+        return SourceOpener()(m_file_name, reason);
     return ByteSourceFile::Open(m_file_name, reason);
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -60,6 +61,13 @@ struct Rf64Sizes
     };
     std::vector<Entry> table; // sizes of other chunks, in the order given
 };
+
+// Where File::Source_Open takes the bytes of a file on disk from: `path` opened
+// read-only, null with `reason` (when given) filled when it cannot be. Tests put a
+// source in between that waits or breaks; without one the disk is read directly.
+using FileSourceOpener = std::function<std::unique_ptr<ByteSource>(const std::string &path, std::string *reason)>;
+// Installs `opener` (an empty function: the disk) and returns the previous one.
+FileSourceOpener File_SourceOpenerSet(FileSourceOpener opener);
 
 // One sound file of the project: its path, its format record and the waves that
 // hold its channels. A file is a RIFF WAVE file (also in its 64-bit forms RF64
@@ -139,7 +147,10 @@ public:
     // waves), takes a reference on each and attaches them. A wave never gets more
     // samples than it holds; samples the file does not provide are 0. False when
     // the load ended early: the waves are then not attached (but hold no
-    // undefined samples).
+    // undefined samples). The load reports its progress (bytes of the file's
+    // sample data) and stops when a report answers false; m_is_load_cancelled
+    // then tells the stop from a failure, and the waves' samples are left
+    // undefined: the caller drops those waves.
     bool Waves_Load(Wave *const *waves, int32_t waves_num);
     // Writes the file at m_file_name in its own format. An existing file there is
     // replaced only when everything was written; on failure it stays untouched.
@@ -148,7 +159,9 @@ public:
     // through: the file it finally points to is replaced, the link stays. An
     // existing file the user may not write, or one that is no regular file, is
     // refused; a replaced file keeps its mode and, where the user may set them,
-    // its owner and group.
+    // its owner and group. The save reports its progress (frames written) and,
+    // when a report answers false, stops with the warning that nothing was saved:
+    // the file on disk stays as it was.
     bool Save();
 
     bool Wave_Add(int32_t offset, Wave *wave);
@@ -176,6 +189,7 @@ public:
     uint16_t m_bytes_per_sample = 0;
     uint16_t m_sample_size = 0; // bytes of one frame
     int32_t m_project_ix = 0;
+    bool m_is_load_cancelled = false; // the last Waves_Load was stopped by its progress
 
     // False, with the error naming what is missing, unless the file holds waves
     // and each holds the samples it was loaded with. Save checks it first; the

@@ -10,6 +10,7 @@
 #include "base/debug_check.h"
 #include "base/fatal.h"
 #include "base/message.h"
+#include "base/progress.h"
 #include "data/sample.h"
 #include "data/wave.h"
 #include "sound/byte_source.h"
@@ -92,6 +93,11 @@ bool File::Waves_Convert(ByteSource &file, uint64_t start, uint64_t frames, Wave
         frames_done += frames_num;
         carried = held - frames_num * frame_size;
         std::memmove(buffer.get(), buffer.get() + frames_num * frame_size, carried);
+        if (!Progress_Report(frames * frame_size - bytes_left, frames * frame_size))
+        {
+            m_is_load_cancelled = true;
+            return false;
+        }
     }
 
     if (encoding == SampleEncoding::S24_IN_32 && Samples_AreRightJustified24(tally.low_bytes))
@@ -105,6 +111,7 @@ bool File::Waves_Convert(ByteSource &file, uint64_t start, uint64_t frames, Wave
 
 bool File::Waves_Load(Wave *const *waves, int32_t waves_num)
 {
+    m_is_load_cancelled = false;
     CHECK_DEBUG(waves_num == m_info.channels_num);
     CHECK_DEBUG(m_sample_size);
     const SampleEncoding encoding = SampleEncoding_ForLoad(m_info, m_sample_size);
@@ -161,6 +168,9 @@ bool File::Waves_Load(Wave *const *waves, int32_t waves_num)
         capacity_max = std::max(capacity_max, Wave_GetCapacity(waves[j]));
     uint64_t frames_done = 0;
     const bool converted = Waves_Convert(*file, start, std::min(frames, capacity_max), waves, waves_num, frames_done);
+    // A stopped load's waves are dropped: their samples are never read.
+    if (m_is_load_cancelled)
+        return false;
     Waves_ZeroFrom(waves, waves_num, frames_done);
     if (!converted)
         return false;

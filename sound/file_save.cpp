@@ -10,6 +10,7 @@
 #include "base/debug_check.h"
 #include "base/fatal.h"
 #include "base/message.h"
+#include "base/progress.h"
 #include "data/sample.h"
 #include "data/wave.h"
 #include "sound/file.h"
@@ -117,6 +118,8 @@ bool File::Save()
     if (frame_bytes)
     {
         const size_t chunk_frames = FILE_SAVE_BUFFER_SIZE / frame_bytes;
+        const uint64_t report_frames = std::max<uint64_t>(PROGRESS__STEP / frame_bytes, 1);
+        uint64_t report_at = report_frames;
         for (uint64_t i = 0; i < frames && !writer.IsFailed();)
         {
             const size_t count = static_cast<size_t>(std::min<uint64_t>(chunk_frames, frames - i));
@@ -126,6 +129,17 @@ bool File::Save()
                                frame_bytes);
             writer.Advance(count * frame_bytes);
             i += count;
+            if (i >= report_at || i == frames)
+            {
+                report_at = i + report_frames;
+                // Stopped: the temporary file goes, the file on disk stays as it was.
+                if (!Progress_Report(i, frames))
+                {
+                    writer.Abort();
+                    Message_Warning("File::Save () :  cancelled, nothing saved :  \"%s\"", Path_Get());
+                    return false;
+                }
+            }
         }
     }
 

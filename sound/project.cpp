@@ -6,6 +6,7 @@
 #include "base/fatal.h"
 #include "base/message.h"
 #include "base/process.h"
+#include "base/progress.h"
 
 namespace {
 
@@ -33,12 +34,19 @@ Project::~Project()
 
 void Project::Files_Open(const std::vector<std::string> &paths)
 {
-    for (const std::string &path : paths)
-        File_Open(path);
+    for (size_t i = 0; i < paths.size(); ++i)
+    {
+        const ProgressPart part(i, paths.size());
+        File_Open(paths[i]);
+        // The user stopped the whole open, not only this file.
+        if (m_is_open_cancelled)
+            break;
+    }
 }
 
 bool Project::File_Open(const std::string &path)
 {
+    m_is_open_cancelled = false;
     File *file = nullptr;
     if (!File_Create(path, file))
         return false;
@@ -114,9 +122,27 @@ bool Project::File_CreateAndLoadWaves(File *file)
     Wave *waves[FILE_CHANNELS_MAX] = {};
     for (uint32_t i = 0; i < count; ++i)
         waves[i] = m_waves[m_waves_num + i].get();
+    const bool loaded = file->Waves_Load(waves, static_cast<int32_t>(count));
+    // A stopped load leaves nothing: its waves were never counted in the list,
+    // so they go without a gap, and the file goes with them.
+    if (file->m_is_load_cancelled)
+    {
+        Message_Warning("Project::File_CreateAndLoadWaves () :  cancelled, file not opened :  \"%s\"",
+                        file->m_file_name.c_str());
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            std::unique_ptr<Wave> &wave = m_waves[m_waves_num + i];
+            while (wave->m_references_count > 0)
+                wave->Reference_Release();
+            wave.reset();
+        }
+        File_Remove(static_cast<uint32_t>(file->m_project_ix));
+        m_is_open_cancelled = true;
+        return false;
+    }
     // A load that ended early leaves its waves in the list but without samples,
     // so they are drawn and processed as empty waves, never as made-up silence.
-    if (!file->Waves_Load(waves, static_cast<int32_t>(count)))
+    if (!loaded)
         for (uint32_t i = 0; i < count; ++i)
         {
             waves[i]->m_data.Free();
@@ -194,10 +220,15 @@ void Project::Waves_ForEachSelected(ProjectWaveFunction function, void *user_dat
 {
     if (!Waves_IsAnySelected())
         return;
+    uint64_t selected_num = 0;
+    for (uint32_t i = 0; i < m_waves_num; ++i)
+        selected_num += m_is_wave_selected[i];
+    uint64_t done = 0;
     for (uint32_t i = 0; i < m_waves_num; ++i)
     {
         if (!m_is_wave_selected[i])
             continue;
+        const ProgressPart part(done++, selected_num);
         function(user_data, *m_waves[i]);
         Files_UpdateForWave(m_waves[i]->m_project_ix);
     }

@@ -30,7 +30,9 @@ public:
     Project(const Project &) = delete;
     Project &operator=(const Project &) = delete;
 
-    // File_Open for each path in order; the results are not collected.
+    // File_Open for each path in order; the results are not collected. A load
+    // stopped by its progress (Progress) stops the whole open: the files after it
+    // are not opened.
     void Files_Open(const std::vector<std::string> &paths);
     bool File_Open(const std::string &path);
     // Creates the file for `path` (raw by the extension "raw8", "raw16", "raw24" or "raw32"
@@ -40,7 +42,9 @@ public:
     // Creates one wave per channel and loads them. A file refused here (too many
     // channels or waves, or more memory than the process can have for all its
     // waves together) stays without waves. A load that ends early still leaves its
-    // waves in the list, without samples and marked m_is_unloaded.
+    // waves in the list, without samples and marked m_is_unloaded. A load stopped
+    // by its progress leaves nothing: the file is removed, its waves never enter
+    // the list, m_is_open_cancelled is set and the answer is false.
     bool File_CreateAndLoadWaves(File *file);
     // False, silently, when the table is full; the file is then destroyed.
     bool File_Insert(std::unique_ptr<File> file, uint32_t insert_at_ix);
@@ -51,7 +55,8 @@ public:
     // False with the warning "no waves selected" when none is.
     bool Waves_IsAnySelected() const;
     // Runs `function` on every selected wave in list order, then refreshes the
-    // format record of every file holding that wave.
+    // format record of every file holding that wave. The installed progress sees
+    // the waves as equal parts of the whole.
     void Waves_ForEachSelected(ProjectWaveFunction function, void *user_data);
     // The common rate of the selected waves; false when two differ.
     bool Waves_GetSampleRate(uint32_t &rate) const;
@@ -65,6 +70,7 @@ public:
     std::array<std::unique_ptr<Wave>, PROJECT_WAVES_MAX> m_waves;
     uint32_t m_files_num = 0;
     uint32_t m_waves_num = 0;
+    bool m_is_open_cancelled = false; // the last File_Open was stopped by its progress
     std::array<bool, PROJECT_WAVES_MAX> m_is_wave_selected{};
     int32_t m_selected_level_max = 0;
     int32_t m_selected_level_min = 0;

@@ -93,6 +93,7 @@ TEST_F(MenusTest, MenuBarTitlesItemsAndHelpStrings)
     Menu_Expect(bar->GetMenu(0),
                 {{6003, "&New wave", "Additively create new wave"},
                  {6004, "&Open or/and Add", "Additively open file"},
+                 {6300, "Recent files", "Open a recently used file"},
                  {6005, "&Save selected files", "Save selected files of project"},
                  {6006, "&Save all files", "Save all files of project"},
                  {6007, "&Close", "Close current wave"},
