@@ -59,11 +59,11 @@ bool App::OnInit()
     SetTopWindow(m_frame);
     Help_Init();
     // Files named on the command line (a file manager's "Open with") open as File > Open would,
-    // once the event loop runs: the window stands and is the desktop's active one by then,
-    // so a long load's progress dialog shows above it.
+    // once the window stands where it belongs and is the desktop's active one, so that a
+    // long load's progress dialog shows above it.
     const wxArrayString arguments = argv.GetArguments();
     Frame *frame = m_frame;
-    frame->CallAfter([frame, arguments] { CommandLine_Open(*frame, arguments); });
+    frame->Geometry_WhenSettled([frame, arguments] { CommandLine_Open(*frame, arguments); });
     return true;
 }
 

@@ -310,6 +310,17 @@ void Frame::OnGeometrySettled(wxTimerEvent &)
     m_splitter_2->Resizes_Track(true);
     if (m_maximize_when_settled)
         Maximize(true);
+    for (std::function<void()> &work : m_when_settled)
+        CallAfter(std::move(work));
+    m_when_settled.clear();
+}
+
+void Frame::Geometry_WhenSettled(std::function<void()> work)
+{
+    if (m_geometry_settled)
+        CallAfter(std::move(work));
+    else
+        m_when_settled.push_back(std::move(work));
 }
 
 void Frame::OnChar(wxKeyEvent &event)

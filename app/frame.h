@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ public:
     // True once the frame stands where it was restored to and records the user's
     // moves and resizes (and those of the window manager).
     bool Geometry_IsSettled() const { return m_geometry_settled; }
+    // Runs `work` from the event loop once the frame has settled.
+    void Geometry_WhenSettled(std::function<void()> work);
 
     Project m_project;
     Menu_File m_menu_file;
@@ -102,6 +105,7 @@ private:
     bool m_geometry_restore_pending = false;
     int m_geometry_restores = 0;
     bool m_maximize_when_settled = false;
+    std::vector<std::function<void()>> m_when_settled;
 
     wxDECLARE_EVENT_TABLE();
 };

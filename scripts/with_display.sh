@@ -40,17 +40,35 @@ fi
 export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
 unset KELVORAN_DISPLAY_WM
 
+# The server has named its display; wait until it answers a client too (on a loaded
+# machine the first connection may come before it is ready for it).
+for _ in $(seq 200); do
+  xdpyinfo >/dev/null 2>&1 && break
+  sleep 0.05
+done
+
+wm_running() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
 if [ "$mode" = wm ]; then
   # Tests that need a window manager (maximizing, placing) read this.
   export KELVORAN_DISPLAY_WM=openbox
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  pids+=($!)
-  # The window manager is there once it has claimed the root window.
-  for _ in $(seq 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
+  # The window manager is there once it has claimed the root window; one that gave up
+  # at its start is started again.
+  for attempt in 1 2 3; do
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    pids+=("$wm_pid")
+    for _ in $(seq 200); do
+      wm_running && break
+      kill -0 "$wm_pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    wm_running && break
+    sleep 0.5
   done
-  if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+  if ! wm_running; then
     echo "with_display.sh: openbox did not start" >&2
     cat "$work/openbox.log" >&2
     exit 1
