@@ -8,6 +8,7 @@
 #include "base/fatal.h"
 #include "base/message.h"
 #include "data/divisor.h"
+#include "data/wave_keeper.h"
 
 namespace {
 
@@ -96,29 +97,30 @@ uint64_t FullBuffer_Interpolate(const int32_t *in, uint64_t samples_num, int32_t
     return ix_in;
 }
 
+// `in` and `out` are the same array or two that do not overlap.
 template <typename Scale>
-uint32_t Samples_Scale(int32_t *samples, uint64_t samples_num, Scale scale)
+uint32_t Samples_Scale(const int32_t *in, int32_t *out, uint64_t samples_num, Scale scale)
 {
     uint32_t cut = 0;
     for (uint64_t i = 0; i < samples_num; ++i)
-        samples[i] = Clip(scale(static_cast<int64_t>(samples[i])), cut);
+        out[i] = Clip(scale(static_cast<int64_t>(in[i])), cut);
     return cut;
 }
 
 // Times a whole gain, in 32 bits: a sample beyond the range's limit divided by the
 // gain clips, every other product fits. Vector code on any x86-64.
-uint32_t Samples_Multiply(int32_t *samples, uint64_t samples_num, uint32_t multiply)
+uint32_t Samples_Multiply(const int32_t *in, int32_t *out, uint64_t samples_num, uint32_t multiply)
 {
     const int32_t high = static_cast<int32_t>(INT32_MAX / int64_t(multiply));
     const int32_t low = static_cast<int32_t>(INT32_MIN / int64_t(multiply));
     uint32_t cut = 0;
     for (uint64_t i = 0; i < samples_num; ++i)
     {
-        const int32_t s = samples[i];
+        const int32_t s = in[i];
         const bool over = s > high;
         const bool under = s < low;
         const int32_t product = static_cast<int32_t>(static_cast<uint32_t>(s) * multiply);
-        samples[i] = over ? INT32_MAX : under ? INT32_MIN : product;
+        out[i] = over ? INT32_MAX : under ? INT32_MIN : product;
         cut |= static_cast<uint32_t>(over | under);
     }
     return cut;
@@ -219,23 +221,31 @@ void Wave::Process_Amplify(uint32_t multiply_quant, uint32_t divide_quant)
         Message_Error("Wave::Process_Amplify () :  divide quant is zero; exiting");
         return;
     }
+    // Samples the history keeps must stay as they are: the gain then writes a new
+    // array, which costs no more than the copy keeping them would.
+    const bool is_kept = m_keeper && m_keeper->Samples_Wanted(*this);
+    if (is_kept && !SetSize_ForProcessing(m_samples_num))
+        return;
+    if (!is_kept && m_keeper)
+        m_keeper->Samples_Changing(*this);
     m_is_level_cut = false;
 
     // The reduced fraction truncates to the same values and often needs no division.
     const uint32_t gcd = Gcd(multiply_quant, divide_quant);
     const int64_t multiply = multiply_quant / gcd;
     const uint64_t divide = divide_quant / gcd;
-    int32_t *samples = m_data.get();
+    const int32_t *in = m_data.get();
+    int32_t *out = is_kept ? m_data_processing.get() : m_data.get();
     uint32_t cut;
     if (divide == 1)
-        cut = Samples_Multiply(samples, m_samples_num, static_cast<uint32_t>(multiply));
+        cut = Samples_Multiply(in, out, m_samples_num, static_cast<uint32_t>(multiply));
     else if (!(divide & (divide - 1)))
     {
         int shift = 0;
         while ((uint64_t(1) << shift) < divide)
             ++shift;
         const int64_t round_toward_zero = static_cast<int64_t>(divide - 1);
-        cut = Samples_Scale(samples, m_samples_num, [=](int64_t s) {
+        cut = Samples_Scale(in, out, m_samples_num, [=](int64_t s) {
             const int64_t product = s * multiply;
             return (product + ((product >> 63) & round_toward_zero)) >> shift;
         });
@@ -243,13 +253,16 @@ void Wave::Process_Amplify(uint32_t multiply_quant, uint32_t divide_quant)
     else
     {
         const Divisor divisor(divide);
-        cut = Samples_Scale(samples, m_samples_num, [=](int64_t s) { return divisor.Divide(s * multiply); });
+        cut = Samples_Scale(in, out, m_samples_num, [=](int64_t s) { return divisor.Divide(s * multiply); });
     }
     m_is_level_cut = cut != 0;
 
     if (m_is_level_cut)
         Message_Error("Wave::Process_Amplify () :  wave had level cuts");
-    Mipmap_LevelsFree(WAVE_MIPMAP_LEVELS_NUM - 1);
+    if (is_kept)
+        Data_CommitProcessing();
+    else
+        Mipmap_LevelsFree(WAVE_MIPMAP_LEVELS_NUM - 1);
 }
 
 void Wave::Samples_Insert(uint64_t offset, uint64_t samples_num)
