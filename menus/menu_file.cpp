@@ -6,11 +6,13 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 
 #include "app/frame.h"
 #include "app/string_wx.h"
 #include "base/fatal.h"
 #include "base/message.h"
+#include "sound/history_action.h"
 #include "sound/project.h"
 
 Menu_File::Menu_File(Frame &frame, Project &project)
@@ -75,7 +77,7 @@ void Menu_File::Files_Save(bool all)
     }
 }
 
-void Menu_File::SaveFile(int32_t file_ix)
+bool Menu_File::SaveFile(int32_t file_ix)
 {
     ASSERT_FATAL(file_ix >= 0);
     File *file = uint32_t(file_ix) < m_project.m_files_num ? m_project.m_files[size_t(file_ix)].get() : nullptr;
@@ -112,13 +114,16 @@ void Menu_File::SaveFile(int32_t file_ix)
         if (!m_dir_save.empty())
             chooser.SetDirectory(m_dir_save);
         if (chooser.ShowModal() != wxID_OK)
-            return;
+            return false;
         m_dir_save = chooser.GetDirectory();
         file->m_file_name = Path_FromWx(Path_WithFilterExtension(chooser.GetPath(), wildcard, chooser.GetFilterIndex()));
         file->m_save_name_chosen = true;
     }
 
-    m_project.FileSave(file_ix);
+    const bool saved = m_project.FileSave(file_ix);
+    // The file's unsaved mark goes with the save.
+    m_frame.Changes_Show();
+    return saved;
 }
 
 wxString Path_WithFilterExtension(const wxString &path, const wxString &wildcard, int filter_ix)
@@ -139,6 +144,34 @@ wxString Path_WithFilterExtension(const wxString &path, const wxString &wildcard
 
 void Menu_File::File_Close()
 {
-    if (m_project.m_files_num > 0)
-        m_project.File_Remove(0);
+    if (m_project.m_files_num == 0 || !Changes_Resolve({0}))
+        return;
+    HistoryAction action(m_project.m_history, "Close");
+    m_project.File_Remove(0);
+}
+
+bool Menu_File::Changes_Resolve(const std::vector<uint32_t> &file_ixs)
+{
+    std::vector<uint32_t> changed;
+    for (uint32_t ix : file_ixs)
+        if (ix < m_project.m_files_num && m_project.m_files[ix]->IsChanged())
+            changed.push_back(ix);
+    if (changed.empty())
+        return true;
+
+    wxString text = "These files have changes that are not saved:\n";
+    for (uint32_t ix : changed)
+        text += wxString::Format("\nFile %u :  \"%s\"", unsigned(ix), String_ToWx(m_project.m_files[ix]->m_file_name));
+    wxMessageDialog question(&m_frame, text, "Unsaved changes", wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    question.SetYesNoCancelLabels("Save", "Discard", "Cancel");
+    switch (question.ShowModal())
+    {
+    case wxID_YES:
+        for (uint32_t ix : changed)
+            if (!SaveFile(int32_t(ix)))
+                return false;
+        return true;
+    case wxID_NO: return true;
+    default: return false;
+    }
 }

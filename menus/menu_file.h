@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <wx/string.h>
 
@@ -33,10 +34,18 @@ public:
     void Files_OpenAdd();
     // Saves every file, or the marked ones; a cancelled or failed file does not stop the rest.
     void Files_Save(bool all);
-    // Asks for a name and place first when the file has none yet.
-    void SaveFile(int32_t file_ix);
-    // Removes the project's first file, whatever is marked.
+    // Asks for a name and place first when the file has none yet. True when the
+    // file was written.
+    bool SaveFile(int32_t file_ix);
+    // Removes the project's first file, whatever is marked, as one step of the
+    // history; when the file has changes not saved, asks first (Changes_Resolve).
     void File_Close();
+    // Asks once about the files among `file_ixs` that have changes not saved,
+    // listing them: "Save" saves each (asking for names as saving does), "Discard"
+    // leaves them, "Cancel" keeps everything as it is. True when the caller may go
+    // on: no changed file, "Discard", or every save written; false on "Cancel" or
+    // when a save was cancelled or failed (the files after it are not saved).
+    bool Changes_Resolve(const std::vector<uint32_t> &file_ixs);
 
     wxMenu *m_menu; // owned by the menu bar once appended
     Project &m_project;

@@ -6,6 +6,7 @@
 #include "app/frame.h"
 #include "data/wave.h"
 #include "dialogs/dialog_resample.h"
+#include "sound/history_action.h"
 #include "sound/project.h"
 
 namespace {
@@ -79,13 +80,19 @@ void Menu_Process::DisplayUpdate_Send()
 
 void Menu_Process::OnSamplerateHalf(wxCommandEvent &)
 {
-    m_project.Waves_ForEachSelected(Wave_SamplerateHalf, this);
+    {
+        HistoryAction action(m_project.m_history, "Sample rate half");
+        m_project.Waves_ForEachSelected(Wave_SamplerateHalf, this);
+    }
     DisplayUpdate_Send();
 }
 
 void Menu_Process::OnSamplerateDouble(wxCommandEvent &)
 {
-    m_project.Waves_ForEachSelected(Wave_SamplerateDouble, this);
+    {
+        HistoryAction action(m_project.m_history, "Sample rate double");
+        m_project.Waves_ForEachSelected(Wave_SamplerateDouble, this);
+    }
     DisplayUpdate_Send();
 }
 
@@ -97,12 +104,18 @@ void Menu_Process::OnResample(wxCommandEvent &)
     m_dialog_resample->m_samplerate_detected = rate;
     if (m_dialog_resample->ShowModal() != wxID_OK)
         return;
-    m_project.Waves_ForEachSelected(Wave_Resample, m_dialog_resample);
+    {
+        HistoryAction action(m_project.m_history, "Resample");
+        m_project.Waves_ForEachSelected(Wave_Resample, m_dialog_resample);
+    }
     DisplayUpdate_Send();
 }
 
 void Menu_Process::OnAmplifyDouble(wxCommandEvent &)
 {
-    m_project.Waves_ForEachSelected(Wave_AmplifyDouble, this);
+    {
+        HistoryAction action(m_project.m_history, "Amplify double");
+        m_project.Waves_ForEachSelected(Wave_AmplifyDouble, this);
+    }
     DisplayUpdate_Send();
 }
