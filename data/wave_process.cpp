@@ -97,9 +97,8 @@ uint64_t FullBuffer_Interpolate(const int32_t *in, uint64_t samples_num, int32_t
     return ix_in;
 }
 
-// `in` and `out` are the same array or two that do not overlap.
 template <typename Scale>
-uint32_t Samples_Scale(const int32_t *in, int32_t *out, uint64_t samples_num, Scale scale)
+inline uint32_t Samples_ScaleLoop(const int32_t *in, int32_t *out, uint64_t samples_num, Scale scale)
 {
     uint32_t cut = 0;
     for (uint64_t i = 0; i < samples_num; ++i)
@@ -107,9 +106,19 @@ uint32_t Samples_Scale(const int32_t *in, int32_t *out, uint64_t samples_num, Sc
     return cut;
 }
 
+// `in` and `out` are the same array or two that do not overlap. The loop is made
+// twice: in place the compiler sees one array and needs no check of overlap.
+template <typename Scale>
+uint32_t Samples_Scale(const int32_t *in, int32_t *out, uint64_t samples_num, Scale scale)
+{
+    if (in == out)
+        return Samples_ScaleLoop(out, out, samples_num, scale);
+    return Samples_ScaleLoop(in, out, samples_num, scale);
+}
+
 // Times a whole gain, in 32 bits: a sample beyond the range's limit divided by the
 // gain clips, every other product fits. Vector code on any x86-64.
-uint32_t Samples_Multiply(const int32_t *in, int32_t *out, uint64_t samples_num, uint32_t multiply)
+inline uint32_t Samples_MultiplyLoop(const int32_t *in, int32_t *out, uint64_t samples_num, uint32_t multiply)
 {
     const int32_t high = static_cast<int32_t>(INT32_MAX / int64_t(multiply));
     const int32_t low = static_cast<int32_t>(INT32_MIN / int64_t(multiply));
@@ -124,6 +133,13 @@ uint32_t Samples_Multiply(const int32_t *in, int32_t *out, uint64_t samples_num,
         cut |= static_cast<uint32_t>(over | under);
     }
     return cut;
+}
+
+uint32_t Samples_Multiply(const int32_t *in, int32_t *out, uint64_t samples_num, uint32_t multiply)
+{
+    if (in == out)
+        return Samples_MultiplyLoop(out, out, samples_num, multiply);
+    return Samples_MultiplyLoop(in, out, samples_num, multiply);
 }
 
 uint32_t Gcd(uint32_t a, uint32_t b)
