@@ -246,7 +246,7 @@ void History::Action_End()
     m_action_files.clear();
 
     const bool dropped = m_dropped > 0;
-    Dropped_Report();
+    Steps_Drop();
     if (is_recorded || !is_undoable || !files_changed.empty() || dropped)
         Changed();
 }
@@ -266,15 +266,15 @@ bool History::Room_Make(uint64_t needed)
     while (m_bytes_held + needed > m_budget)
     {
         if (Action_IsOpen() && !m_redo.empty())
-            Step_Drop(m_redo, true);
+            Step_Free(m_redo);
         else if (!m_undo.empty())
         {
-            Step_Drop(m_undo, true);
+            Step_Free(m_undo);
             ++m_dropped;
         }
         else if (!m_redo.empty())
         {
-            Step_Drop(m_redo, true);
+            Step_Free(m_redo);
             ++m_dropped;
         }
         else
@@ -283,13 +283,10 @@ bool History::Room_Make(uint64_t needed)
     return true;
 }
 
-void History::Step_Drop(std::deque<HistoryStep> &steps, bool front)
+void History::Step_Free(std::deque<HistoryStep> &steps)
 {
-    HistoryStep step = std::move(front ? steps.front() : steps.back());
-    if (front)
-        steps.pop_front();
-    else
-        steps.pop_back();
+    HistoryStep step = std::move(steps.front());
+    steps.pop_front();
     m_bytes_held -= step.Bytes_Get();
     // A closed file goes with the step that closed it: no other step may still name it.
     std::set<const File *> going;
@@ -312,20 +309,20 @@ void History::Budget_Trim()
     while (m_bytes_held > m_budget)
     {
         if (!m_undo.empty())
-            Step_Drop(m_undo, true);
+            Step_Free(m_undo);
         else if (!m_redo.empty())
-            Step_Drop(m_redo, true);
+            Step_Free(m_redo);
         else
             break;
         ++m_dropped;
     }
 }
 
-void History::Dropped_Report()
+void History::Steps_Drop()
 {
     if (m_dropped)
-        Message_Notify("History::Steps_Drop () :  %u oldest steps dropped to stay within the undo memory of %" PRIu64
-                       " MB",
+        Message_Notify("History::Steps_Drop () :  %u steps dropped, the oldest first, to stay within the undo memory "
+                       "of %" PRIu64 " MB",
                        m_dropped, m_budget >> HISTORY__MB_SHIFT);
     m_dropped = 0;
 }
@@ -339,7 +336,7 @@ void History::Budget_Set(uint64_t bytes)
     Budget_Trim();
     if (!m_dropped)
         return;
-    Dropped_Report();
+    Steps_Drop();
     Changed();
 }
 
@@ -420,7 +417,7 @@ bool History::Undo()
     Message_Notify("History::Undo () :  undone :  \"%s\"", name.c_str());
     m_dropped = 0;
     Budget_Trim();
-    Dropped_Report();
+    Steps_Drop();
     Changed();
     return true;
 }
@@ -447,7 +444,7 @@ bool History::Redo()
     Message_Notify("History::Redo () :  redone :  \"%s\"", name.c_str());
     m_dropped = 0;
     Budget_Trim();
-    Dropped_Report();
+    Steps_Drop();
     Changed();
     return true;
 }

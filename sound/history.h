@@ -105,12 +105,16 @@ private:
     // Frees steps until `needed` more bytes fit: while an action runs the redo
     // steps first (the action will drop them anyway), then the oldest undo steps;
     // otherwise the oldest undo steps, then the redo steps farthest away. False
-    // when even with no step left they do not fit. Counts the undo steps dropped.
+    // when even with no step left they do not fit. Counts what it drops, except
+    // the redo steps an action would drop anyway.
     bool Room_Make(uint64_t needed);
-    void Step_Drop(std::deque<HistoryStep> &steps, bool front);
+    // Frees the first step of `steps`: the oldest undo step, or the redo step
+    // farthest away.
+    void Step_Free(std::deque<HistoryStep> &steps);
     // After undo, redo or a new budget: steps go until the budget holds.
     void Budget_Trim();
-    void Dropped_Report();
+    // Says once how many steps went for the budget since the operation began.
+    void Steps_Drop();
     // Exchanges the step's other state with the live one; removals are undone
     // (files put back) or done again.
     bool Step_Swap(HistoryStep &step, bool undo);

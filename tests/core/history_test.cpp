@@ -480,7 +480,7 @@ protected:
     static std::string Dropped(unsigned count, unsigned mb)
     {
         return "History::Steps_Drop () :  " + std::to_string(count) +
-               " oldest steps dropped to stay within the undo memory of " + std::to_string(mb) + " MB";
+               " steps dropped, the oldest first, to stay within the undo memory of " + std::to_string(mb) + " MB";
     }
 
     DebugCheckFailsTest m_checks;
