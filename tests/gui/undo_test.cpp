@@ -415,3 +415,23 @@ TEST_F(UndoTest, UndoMemoryOptionIsPersisted)
     m_frame = Frame_CreateShown();
     EXPECT_EQ(m_frame->m_project.m_history.Budget_Get(), uint64_t(64) << 20);
 }
+
+// The keys, pressed as a user presses them, reach the items also after their
+// labels changed: Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo.
+TEST_F(UndoTest, KeysUndoAndRedo)
+{
+    const Wave &wave = *Project_Get().m_waves[0];
+    Command(ID_PROCESS__SAMPLERATE_HALF);
+    m_frame->Raise();
+    m_frame->m_display->SetFocus();
+    Events_Flush();
+    wxUIActionSimulator keys;
+    const auto press = [&](int key, int modifiers, uint64_t samples_expected) {
+        keys.Char(key, modifiers);
+        return Events_FlushUntil([&] { return wave.m_samples_num == samples_expected; });
+    };
+    EXPECT_TRUE(press('Z', wxMOD_CONTROL, FRAMES));
+    EXPECT_TRUE(press('Y', wxMOD_CONTROL, FRAMES / 2));
+    EXPECT_TRUE(press('Z', wxMOD_CONTROL, FRAMES));
+    EXPECT_TRUE(press('Z', wxMOD_CONTROL | wxMOD_SHIFT, FRAMES / 2));
+}
