@@ -13,6 +13,7 @@
 #include "dialogs/dialog_file_waves.h"
 #include "dialogs/dialog_samples.h"
 #include "sound/file.h"
+#include "sound/history_action.h"
 #include "sound/project.h"
 
 wxBEGIN_EVENT_TABLE(FileTreeCtrl, FileTreeCtrlBase)
@@ -39,9 +40,21 @@ FileTreeCtrl::FileTreeCtrl(File &file, Project &project, wxWindow *parent, wxWin
         Colour_Update();
 }
 
+wxString FileTreeCtrl::Label_Get() const
+{
+    return wxString::Format("File %d", int(m_file.m_project_ix)) + (m_file.IsChanged() ? " *" : "");
+}
+
+void FileTreeCtrl::Label_Update()
+{
+    const wxTreeItemId root = GetRootItem();
+    if (root.IsOk() && GetItemText(root) != Label_Get())
+        SetItemText(root, Label_Get());
+}
+
 void FileTreeCtrl::Populate()
 {
-    const wxTreeItemId root = AddRoot(wxString::Format("File %d", int(m_file.m_project_ix)), -1, -1,
+    const wxTreeItemId root = AddRoot(Label_Get(), -1, -1,
                                       new FileTreeItemData(FILE_TREE_CTRL_ITEM_TYPE__FILE, m_file.m_project_ix));
     for (int32_t i = 0; i < m_file.m_containing_waves_num; ++i)
         AppendItem(root, wxString::Format("%d Wave %d", int(i), int(m_file.m_waves[size_t(i)]->m_project_ix)), -1,
@@ -136,20 +149,27 @@ void FileTreeCtrl::PopupMenu_Wave(const wxTreeItemId &id, const wxPoint &point)
 
 void FileTreeCtrl::Waves_Manage()
 {
-    // It runs and applies its result inside its constructor.
-    delete new DialogFileAddRemoveWaves(this, m_file, m_project);
+    {
+        // It runs and applies its result inside its constructor.
+        HistoryAction action(m_project.m_history, "Manage wave(s)");
+        delete new DialogFileAddRemoveWaves(this, m_file, m_project);
+    }
     Rebuild();
 }
 
 void FileTreeCtrl::Properties_Show()
 {
+    HistoryAction action(m_project.m_history, "Properties");
     delete new DialogFileProperties(this, m_file);
 }
 
 void FileTreeCtrl::Waves_Remove()
 {
     Selection_ToFile();
-    m_file.SelectedWaves_Remove();
+    {
+        HistoryAction action(m_project.m_history, "Remove wave(s)");
+        m_file.SelectedWaves_Remove();
+    }
     Rebuild();
 }
 
@@ -167,22 +187,25 @@ void FileTreeCtrl::Waves_Samples_InsertRemove(bool insert)
     auto *dialog = new DialogSamples(this, insert ? "Insert samples" : "Remove samples", insert);
     if (dialog->ShowModal_Samples(is_samples_num_known, samples_num))
     {
-        // A wave that stands in the file twice is still changed once.
-        std::set<const Wave *> done;
-        for (int32_t ix : m_file.m_selected_waves)
         {
-            if (ix < 0 || ix >= m_file.m_containing_waves_num)
-                continue;
-            Wave *wave = m_file.m_waves[size_t(ix)];
-            if (!done.insert(wave).second)
-                continue;
-            if (insert)
-                wave->Samples_Insert(dialog->m_offset, dialog->m_count);
-            else
-                wave->Samples_Remove(dialog->m_offset, dialog->m_count);
+            HistoryAction action(m_project.m_history, insert ? "Samples insert" : "Samples remove");
+            // A wave that stands in the file twice is still changed once.
+            std::set<const Wave *> done;
+            for (int32_t ix : m_file.m_selected_waves)
+            {
+                if (ix < 0 || ix >= m_file.m_containing_waves_num)
+                    continue;
+                Wave *wave = m_file.m_waves[size_t(ix)];
+                if (!done.insert(wave).second)
+                    continue;
+                if (insert)
+                    wave->Samples_Insert(dialog->m_offset, dialog->m_count);
+                else
+                    wave->Samples_Remove(dialog->m_offset, dialog->m_count);
+            }
+            if (dialog->m_update_file_info)
+                m_file.Info_UpdateFromWaves();
         }
-        if (dialog->m_update_file_info)
-            m_file.Info_UpdateFromWaves();
         DisplayUpdate_Send();
     }
     delete dialog;

@@ -53,7 +53,8 @@ public:
     File &m_file;
 };
 
-// The tree of one file: the root "File %d" and one child "%d Wave %d" per wave.
+// The tree of one file: the root "File %d" (" *" after it while the file has
+// changes not saved) and one child "%d Wave %d" per wave.
 // A click marks the file (Ctrl adds it to the marked ones or takes it out); the
 // selection never mixes the file item with wave items; the popup menus, Insert and
 // Delete reach the file's dialogs and wave commands.
@@ -65,6 +66,9 @@ public:
 
     void Populate();
     void Rebuild() override;
+    // The root's label: "File %d", with " *" while the file has changes not saved.
+    wxString Label_Get() const;
+    void Label_Update();
     void Selection_ToFile() override;
     // The background from the file's mark: tinted when marked.
     void Colour_Update();

@@ -44,6 +44,10 @@ wxBEGIN_EVENT_TABLE(Frame, wxFrame)
     EVT_MENU(ID_FILE__SAVE_ALL, Frame::OnSaveAll)
     EVT_MENU(ID_FILE__CLOSE, Frame::OnClose)
     EVT_MENU(ID_FILE__EXIT, Frame::OnExit)
+    EVT_CLOSE(Frame::OnCloseWindow)
+    EVT_MENU(ID_EDIT__UNDO, Frame::OnUndo)
+    EVT_MENU(ID_EDIT__REDO, Frame::OnRedo)
+    EVT_MENU(ID_OPTIONS__UNDO_MEMORY, Frame::OnUndoMemory)
     EVT_MENU(ID_ANALYZE__LEVELS, Frame::OnLevels)
     EVT_MENU(ID_OPTIONS__CONFIG_DELETE, Frame::OnConfigDelete)
 wxEND_EVENT_TABLE()
@@ -151,8 +155,10 @@ Frame::Frame()
     m_display->Config_Load();
     m_menu_view.Config_Load();
     m_menu_process.Config_Load();
+    m_menu_options.Config_Load();
 
     m_menu_view.Display_Set(m_display);
+    m_project.m_history.Listener_Set([this] { Changes_Show(); });
 
     PushEventHandler(&m_menu_help);
     PushEventHandler(&m_menu_process);
@@ -161,6 +167,7 @@ Frame::Frame()
 
 Frame::~Frame()
 {
+    m_project.m_history.Listener_Set(nullptr);
     PopEventHandler(false);
     PopEventHandler(false);
     PopEventHandler(false);
@@ -179,6 +186,7 @@ Frame::~Frame()
         config->Write("/Directories/dir_save", m_menu_file.m_dir_save);
         m_menu_file.Config_Save(*config);
         m_menu_process.Config_Save();
+        m_menu_options.Config_Save();
         m_menu_view.Config_Save();
         m_display->Config_Save();
     }
@@ -407,7 +415,65 @@ void Frame::OnClose(wxCommandEvent &)
 
 void Frame::OnExit(wxCommandEvent &)
 {
-    Close(true);
+    // Not forced: the question about unsaved files may keep the program running.
+    Close(false);
+}
+
+void Frame::OnCloseWindow(wxCloseEvent &event)
+{
+    // A close that cannot be refused (the session ends) asks nothing: nobody may answer.
+    if (event.CanVeto())
+    {
+        std::vector<uint32_t> files;
+        for (uint32_t i = 0; i < m_project.m_files_num; ++i)
+            files.push_back(i);
+        if (!m_menu_file.Changes_Resolve(files))
+        {
+            event.Veto();
+            return;
+        }
+    }
+    Destroy();
+}
+
+void Frame::Changes_Show()
+{
+    m_menu_edit.Items_Update();
+    m_window_files->Labels_Update();
+}
+
+void Frame::OnUndo(wxCommandEvent &)
+{
+    if (m_menu_edit.Undo())
+        Undone_Show();
+}
+
+void Frame::OnRedo(wxCommandEvent &)
+{
+    if (m_menu_edit.Redo())
+        Undone_Show();
+}
+
+void Frame::Undone_Show()
+{
+    m_display->Layout_Update();
+    // Files come back or go, wave lists change: every tree is made again.
+    m_window_files->Trees_Rebuild(m_project.m_files.data(), m_project.m_files_num);
+    Refresh(true);
+    // The pointer's sample and time, read again from the restored waves.
+    const wxPoint pointer = m_display->ScreenToClient(wxGetMousePosition());
+    if (wxRect(m_display->GetClientSize()).Contains(pointer))
+    {
+        wxMouseEvent motion(wxEVT_MOTION);
+        motion.SetPosition(pointer);
+        motion.SetEventObject(m_display);
+        m_display->GetEventHandler()->ProcessEvent(motion);
+    }
+}
+
+void Frame::OnUndoMemory(wxCommandEvent &)
+{
+    m_menu_options.UndoMemory_Edit();
 }
 
 void Frame::OnLevels(wxCommandEvent &)

@@ -26,8 +26,8 @@ class wxMenuBar;
 // The program's only top-level window. It owns the project and the menu objects,
 // lays out the panes (files and log above, the display below), routes the menu
 // commands and the program's events, and keeps its geometry, the splitters and the
-// last directories in the configuration. Closing it ends the program, without any
-// question about unsaved files.
+// last directories in the configuration. Closing it ends the program; when files
+// have changes not saved it asks first, unless the close cannot be refused.
 class Frame : public wxFrame
 {
 public:
@@ -44,6 +44,8 @@ public:
     bool Geometry_IsSettled() const { return m_geometry_settled; }
     // Runs `work` from the event loop once the frame has settled.
     void Geometry_WhenSettled(std::function<void()> work);
+    // The Edit menu and the trees' unsaved marks from the project's history and files.
+    void Changes_Show();
 
     Project m_project;
     Menu_File m_menu_file;
@@ -89,6 +91,13 @@ private:
     void OnSaveAll(wxCommandEvent &event);
     void OnClose(wxCommandEvent &event);
     void OnExit(wxCommandEvent &event);
+    void OnCloseWindow(wxCloseEvent &event);
+    void OnUndo(wxCommandEvent &event);
+    void OnRedo(wxCommandEvent &event);
+    // What follows an undo or redo: the display, the trees and the status bar
+    // show the state it restored.
+    void Undone_Show();
+    void OnUndoMemory(wxCommandEvent &event);
     void OnLevels(wxCommandEvent &event);
     void OnConfigDelete(wxCommandEvent &event);
 

@@ -31,6 +31,12 @@ void WindowFiles::Trees_Rebuild(std::unique_ptr<File> *files, uint32_t files_num
     SetScrollRate(10, 10);
 }
 
+void WindowFiles::Labels_Update()
+{
+    for (FileTreeCtrl *file_tree_ctrl : m_trees)
+        file_tree_ctrl->Label_Update();
+}
+
 void WindowFiles::OnFilesUnselect(wxCommandEvent &)
 {
     // Every mark goes, also of a file whose tree is not built yet.

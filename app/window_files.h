@@ -20,6 +20,8 @@ public:
 
     // Replaces all trees by one per file, in the project's order.
     void Trees_Rebuild(std::unique_ptr<File> *files, uint32_t files_num);
+    // Each tree's root label from its file's unsaved mark; the trees stay.
+    void Labels_Update();
 
     wxWindow *m_parent_window;
     Project &m_project;

@@ -1,10 +1,12 @@
 #include "data/wave.h"
 
 #include <cinttypes>
+#include <utility>
 
 #include "base/debug_check.h"
 #include "base/fatal.h"
 #include "base/message.h"
+#include "data/wave_keeper.h"
 
 Wave::~Wave()
 {
@@ -70,9 +72,24 @@ bool Wave::SetSize_ForProcessing(uint64_t samples_num)
 
 void Wave::Data_CommitProcessing()
 {
+    if (m_keeper)
+        m_keeper->Samples_Replacing(*this);
     m_data = std::move(m_data_processing);
     m_samples_num = m_samples_num_processing;
     m_samples_num_processing = 0;
+    Mipmap_LevelsFree(WAVE_MIPMAP_LEVELS_NUM - 1);
+}
+
+void Wave::Samples_Swap(WaveSamples &other)
+{
+    std::swap(m_sample_rate, other.sample_rate);
+    std::swap(m_is_unloaded, other.is_unloaded);
+    if (!other.has_samples)
+        return;
+    SampleArray data = std::move(m_data);
+    m_data = std::move(other.data);
+    other.data = std::move(data);
+    std::swap(m_samples_num, other.samples_num);
     Mipmap_LevelsFree(WAVE_MIPMAP_LEVELS_NUM - 1);
 }
 

@@ -5,6 +5,8 @@
 
 #include "data/sample_array.h"
 
+class WaveKeeper;
+
 // How the display samples a wave for one pixel column.
 using WaveViewMode = int32_t;
 constexpr WaveViewMode WAVE_VIEW_MODE__SIMPLE = 1; // one sample per column
@@ -26,6 +28,23 @@ constexpr double RESAMPLE_FULL__BEND_GAIN = 0.0875;
 
 // Passed as an insertion offset: the end of the wave; as a removal count: all that remain.
 constexpr uint64_t WAVE_SAMPLES__ALL = UINT64_MAX;
+
+// What a wave's samples are apart from the wave: the array with its count, the
+// rate and whether the wave ever received its file's samples. The history keeps
+// the state a wave had before (or after) a step in one of these and swaps it with
+// the wave's own. Without `has_samples` only the rate and the flag are held: the
+// array did not change.
+struct WaveSamples
+{
+    bool has_samples = false;
+    SampleArray data;
+    uint64_t samples_num = 0;
+    uint32_t sample_rate = 0;
+    bool is_unloaded = false;
+
+    // Bytes of the array held; 0 without samples.
+    uint64_t Bytes_Get() const { return has_samples ? samples_num * sizeof(int32_t) : 0; }
+};
 
 // One channel of sound in memory: its samples (signed 32-bit, left-aligned), its
 // sample rate, the bookkeeping of the display and the lazily built pyramid of
@@ -52,8 +71,13 @@ public:
 
     // Gives the second array a processing operation fills; the samples stay as they are.
     bool SetSize_ForProcessing(uint64_t samples_num);
-    // Makes the processed array the wave's samples and drops the pyramid.
+    // Makes the processed array the wave's samples and drops the pyramid. The
+    // replaced array goes to m_keeper when it takes it, otherwise it is freed.
     void Data_CommitProcessing();
+    // Exchanges the wave's rate and m_is_unloaded with `other`'s, and with
+    // `other.has_samples` also its array and count (dropping the pyramid, which is
+    // rebuilt when drawn). No sample is copied.
+    void Samples_Swap(WaveSamples &other);
 
     // (samples × 2^32) / rate; 0 for a rate of 0.
     int64_t Duration_Get() const;
@@ -103,6 +127,8 @@ public:
     // refused or the load of its file ended early. Samples it gets later (an
     // insertion) are not the file's, so a file holding it is never saved.
     bool m_is_unloaded = false;
+    // The history while it records a user action; null otherwise.
+    WaveKeeper *m_keeper = nullptr;
 
     bool m_is_mipmap_level_allocated[WAVE_MIPMAP_LEVELS_NUM] = {};
     bool m_is_mipmap_level_filled[WAVE_MIPMAP_LEVELS_NUM] = {};

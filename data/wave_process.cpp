@@ -9,6 +9,7 @@
 #include "base/message.h"
 #include "base/progress.h"
 #include "data/divisor.h"
+#include "data/wave_keeper.h"
 
 namespace {
 
@@ -101,31 +102,48 @@ uint64_t FullBuffer_Interpolate(const int32_t *in, uint64_t samples_num, int32_t
 }
 
 template <typename Scale>
-uint32_t Samples_Scale(int32_t *samples, uint64_t samples_num, Scale scale)
+inline uint32_t Samples_ScaleLoop(const int32_t *in, int32_t *out, uint64_t samples_num, Scale scale)
 {
     uint32_t cut = 0;
     for (uint64_t i = 0; i < samples_num; ++i)
-        samples[i] = Clip(scale(static_cast<int64_t>(samples[i])), cut);
+        out[i] = Clip(scale(static_cast<int64_t>(in[i])), cut);
     return cut;
+}
+
+// `in` and `out` are the same array or two that do not overlap. The loop is made
+// twice: in place the compiler sees one array and needs no check of overlap.
+template <typename Scale>
+uint32_t Samples_Scale(const int32_t *in, int32_t *out, uint64_t samples_num, Scale scale)
+{
+    if (in == out)
+        return Samples_ScaleLoop(out, out, samples_num, scale);
+    return Samples_ScaleLoop(in, out, samples_num, scale);
 }
 
 // Times a whole gain, in 32 bits: a sample beyond the range's limit divided by the
 // gain clips, every other product fits. Vector code on any x86-64.
-uint32_t Samples_Multiply(int32_t *samples, uint64_t samples_num, uint32_t multiply)
+inline uint32_t Samples_MultiplyLoop(const int32_t *in, int32_t *out, uint64_t samples_num, uint32_t multiply)
 {
     const int32_t high = static_cast<int32_t>(INT32_MAX / int64_t(multiply));
     const int32_t low = static_cast<int32_t>(INT32_MIN / int64_t(multiply));
     uint32_t cut = 0;
     for (uint64_t i = 0; i < samples_num; ++i)
     {
-        const int32_t s = samples[i];
+        const int32_t s = in[i];
         const bool over = s > high;
         const bool under = s < low;
         const int32_t product = static_cast<int32_t>(static_cast<uint32_t>(s) * multiply);
-        samples[i] = over ? INT32_MAX : under ? INT32_MIN : product;
+        out[i] = over ? INT32_MAX : under ? INT32_MIN : product;
         cut |= static_cast<uint32_t>(over | under);
     }
     return cut;
+}
+
+uint32_t Samples_Multiply(const int32_t *in, int32_t *out, uint64_t samples_num, uint32_t multiply)
+{
+    if (in == out)
+        return Samples_MultiplyLoop(out, out, samples_num, multiply);
+    return Samples_MultiplyLoop(in, out, samples_num, multiply);
 }
 
 uint32_t Gcd(uint32_t a, uint32_t b)
@@ -228,26 +246,35 @@ void Wave::Process_Amplify(uint32_t multiply_quant, uint32_t divide_quant)
         Message_Error("Wave::Process_Amplify () :  divide quant is zero; exiting");
         return;
     }
+    // Samples the history keeps must stay as they are: the gain then writes a new
+    // array, which costs no more than the copy keeping them would.
+    const bool is_kept = m_keeper && m_keeper->Samples_Wanted(*this);
+    if (is_kept && !SetSize_ForProcessing(m_samples_num))
+        return;
+    if (!is_kept && m_keeper)
+        m_keeper->Samples_Changing(*this);
     m_is_level_cut = false;
 
     // The reduced fraction truncates to the same values and often needs no division.
     const uint32_t gcd = Gcd(multiply_quant, divide_quant);
     const int64_t multiply = multiply_quant / gcd;
     const uint64_t divide = divide_quant / gcd;
-    // In place and in steps, so that the progress sees it; it never stops between them.
-    auto scale_in_steps = [this](auto scale) {
+    const int32_t *in = m_data.get();
+    int32_t *out = is_kept ? m_data_processing.get() : m_data.get();
+    // In steps, so that the progress sees it; it never stops between them.
+    auto scale_in_steps = [this, in, out](auto scale) {
         uint32_t cut = 0;
         for (uint64_t first = 0; first < m_samples_num; first += PROGRESS__STEP)
         {
             Progress_Report(first, m_samples_num);
-            cut |= scale(m_data.get() + first, std::min(m_samples_num - first, PROGRESS__STEP));
+            cut |= scale(in + first, out + first, std::min(m_samples_num - first, PROGRESS__STEP));
         }
         return cut;
     };
     uint32_t cut;
     if (divide == 1)
-        cut = scale_in_steps([=](int32_t *samples, uint64_t count) {
-            return Samples_Multiply(samples, count, static_cast<uint32_t>(multiply));
+        cut = scale_in_steps([=](const int32_t *from, int32_t *to, uint64_t count) {
+            return Samples_Multiply(from, to, count, static_cast<uint32_t>(multiply));
         });
     else if (!(divide & (divide - 1)))
     {
@@ -255,8 +282,8 @@ void Wave::Process_Amplify(uint32_t multiply_quant, uint32_t divide_quant)
         while ((uint64_t(1) << shift) < divide)
             ++shift;
         const int64_t round_toward_zero = static_cast<int64_t>(divide - 1);
-        cut = scale_in_steps([=](int32_t *samples, uint64_t count) {
-            return Samples_Scale(samples, count, [=](int64_t s) {
+        cut = scale_in_steps([=](const int32_t *from, int32_t *to, uint64_t count) {
+            return Samples_Scale(from, to, count, [=](int64_t s) {
                 const int64_t product = s * multiply;
                 return (product + ((product >> 63) & round_toward_zero)) >> shift;
             });
@@ -265,15 +292,18 @@ void Wave::Process_Amplify(uint32_t multiply_quant, uint32_t divide_quant)
     else
     {
         const Divisor divisor(divide);
-        cut = scale_in_steps([=](int32_t *samples, uint64_t count) {
-            return Samples_Scale(samples, count, [=](int64_t s) { return divisor.Divide(s * multiply); });
+        cut = scale_in_steps([=](const int32_t *from, int32_t *to, uint64_t count) {
+            return Samples_Scale(from, to, count, [=](int64_t s) { return divisor.Divide(s * multiply); });
         });
     }
     m_is_level_cut = cut != 0;
 
     if (m_is_level_cut)
         Message_Error("Wave::Process_Amplify () :  wave had level cuts");
-    Mipmap_LevelsFree(WAVE_MIPMAP_LEVELS_NUM - 1);
+    if (is_kept)
+        Data_CommitProcessing();
+    else
+        Mipmap_LevelsFree(WAVE_MIPMAP_LEVELS_NUM - 1);
 }
 
 void Wave::Samples_Insert(uint64_t offset, uint64_t samples_num)

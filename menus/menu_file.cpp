@@ -10,6 +10,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 
 #include "app/frame.h"
 #include "app/progress_gui.h"
@@ -17,6 +18,7 @@
 #include "base/fatal.h"
 #include "base/message.h"
 #include "base/progress.h"
+#include "sound/history_action.h"
 #include "sound/project.h"
 
 Menu_File::Menu_File(Frame &frame, Project &project)
@@ -90,7 +92,7 @@ void Menu_File::Files_Save(bool all)
         if (all || m_project.m_files[j]->m_is_selected)
         {
             ++count;
-            if (!SaveFile(int32_t(j)))
+            if (SaveFile(int32_t(j)) == SAVE__STOPPED)
                 break;
         }
     }
@@ -103,7 +105,7 @@ void Menu_File::Files_Save(bool all)
     }
 }
 
-bool Menu_File::SaveFile(int32_t file_ix)
+Menu_File::SaveOutcome Menu_File::SaveFile(int32_t file_ix)
 {
     ASSERT_FATAL(file_ix >= 0);
     File *file = uint32_t(file_ix) < m_project.m_files_num ? m_project.m_files[size_t(file_ix)].get() : nullptr;
@@ -112,7 +114,7 @@ bool Menu_File::SaveFile(int32_t file_ix)
     // A file that cannot be saved is refused before the user is asked for a name,
     // and the refusal names the file as the user knows it.
     if (!file->Waves_AreSaveable())
-        return true;
+        return SAVE__NOT_WRITTEN;
     const bool is_name_new = !file->m_save_name_chosen;
     if (is_name_new)
     {
@@ -145,7 +147,7 @@ bool Menu_File::SaveFile(int32_t file_ix)
         if (!m_dir_save.empty())
             chooser.SetDirectory(m_dir_save);
         if (chooser.ShowModal() != wxID_OK)
-            return true;
+            return SAVE__NOT_WRITTEN;
         m_dir_save = chooser.GetDirectory();
         file->m_file_name = Path_FromWx(Path_WithFilterExtension(chooser.GetPath(), wildcard, chooser.GetFilterIndex()));
         file->m_save_name_chosen = true;
@@ -153,9 +155,14 @@ bool Menu_File::SaveFile(int32_t file_ix)
 
     ProgressGui progress(&m_frame, "Kelvoran - saving", true);
     progress.Text_Set(String_ToWx(file->m_file_name));
-    if (m_project.FileSave(file_ix) && is_name_new)
+    const bool saved = m_project.FileSave(file_ix);
+    if (saved && is_name_new)
         RecentFiles_Add(file->m_file_name);
-    return !progress.IsCancelled();
+    // The file's unsaved mark goes with the save.
+    m_frame.Changes_Show();
+    if (progress.IsCancelled())
+        return SAVE__STOPPED;
+    return saved ? SAVE__WRITTEN : SAVE__NOT_WRITTEN;
 }
 
 wxString Path_WithFilterExtension(const wxString &path, const wxString &wildcard, int filter_ix)
@@ -176,8 +183,36 @@ wxString Path_WithFilterExtension(const wxString &path, const wxString &wildcard
 
 void Menu_File::File_Close()
 {
-    if (m_project.m_files_num > 0)
-        m_project.File_Remove(0);
+    if (m_project.m_files_num == 0 || !Changes_Resolve({0}))
+        return;
+    HistoryAction action(m_project.m_history, "Close");
+    m_project.File_Remove(0);
+}
+
+bool Menu_File::Changes_Resolve(const std::vector<uint32_t> &file_ixs)
+{
+    std::vector<uint32_t> changed;
+    for (uint32_t ix : file_ixs)
+        if (ix < m_project.m_files_num && m_project.m_files[ix]->IsChanged())
+            changed.push_back(ix);
+    if (changed.empty())
+        return true;
+
+    wxString text = "These files have changes that are not saved:\n";
+    for (uint32_t ix : changed)
+        text += wxString::Format("\nFile %u :  \"%s\"", unsigned(ix), String_ToWx(m_project.m_files[ix]->m_file_name));
+    wxMessageDialog question(&m_frame, text, "Unsaved changes", wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    question.SetYesNoCancelLabels("Save", "Discard", "Cancel");
+    switch (question.ShowModal())
+    {
+    case wxID_YES:
+        for (uint32_t ix : changed)
+            if (SaveFile(int32_t(ix)) != SAVE__WRITTEN)
+                return false;
+        return true;
+    case wxID_NO: return true;
+    default: return false;
+    }
 }
 
 bool Menu_File::RecentFile_GetExisting(size_t ix, std::string &path)

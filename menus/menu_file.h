@@ -47,12 +47,24 @@ public:
     // cancelled, or whose save failed, does not stop the rest; a save stopped
     // with Cancel in its progress dialog does.
     void Files_Save(bool all);
+    enum SaveOutcome
+    {
+        SAVE__WRITTEN,
+        SAVE__NOT_WRITTEN, // refused, failed, or its name chooser was cancelled
+        SAVE__STOPPED,     // the user stopped the save half-way; the old file stays as it was
+    };
     // Asks for a name and place first when the file has none yet; a file saved
-    // under a newly chosen name goes to the top of the recent files. False only
-    // when the user stopped the save half-way (the old file stays as it was).
-    bool SaveFile(int32_t file_ix);
-    // Removes the project's first file, whatever is marked.
+    // under a newly chosen name goes to the top of the recent files.
+    SaveOutcome SaveFile(int32_t file_ix);
+    // Removes the project's first file, whatever is marked, as one step of the
+    // history; when the file has changes not saved, asks first (Changes_Resolve).
     void File_Close();
+    // Asks once about the files among `file_ixs` that have changes not saved,
+    // listing them: "Save" saves each (asking for names as saving does), "Discard"
+    // leaves them, "Cancel" keeps everything as it is. True when the caller may go
+    // on: no changed file, "Discard", or every save written; false on "Cancel" or
+    // when a save was cancelled or failed (the files after it are not saved).
+    bool Changes_Resolve(const std::vector<uint32_t> &file_ixs);
 
     // The path of recent file `ix` (0 the latest) when the file is still there.
     // A file that is gone leaves the list with a warning, and the answer is false.

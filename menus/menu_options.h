@@ -5,14 +5,23 @@ class Project;
 class wxMenu;
 
 constexpr int ID_OPTIONS__CONFIG_DELETE = 6019;
+constexpr int ID_OPTIONS__UNDO_MEMORY = 6102;
 
-// The "&Options" menu. Its command is carried out by the frame.
+// The "&Options" menu. Its commands are carried out by the frame; the undo
+// memory is kept here, under "/History" "budget_mb".
 class Menu_Options
 {
 public:
     Menu_Options(Frame &frame, Project &project);
 
     void Create();
+    // The undo memory from the configuration into the project's history; its
+    // default is a quarter of the machine's memory. Nothing happens once the
+    // configuration has been deleted.
+    void Config_Load();
+    void Config_Save();
+    // The undo memory dialog; "Ok" gives the history its new budget at once.
+    void UndoMemory_Edit();
 
     wxMenu *m_menu; // owned by the menu bar once appended
     Project &m_project;

@@ -7,6 +7,7 @@
 #include "app/progress_gui.h"
 #include "data/wave.h"
 #include "dialogs/dialog_resample.h"
+#include "sound/history_action.h"
 #include "sound/project.h"
 
 namespace {
@@ -81,14 +82,20 @@ void Menu_Process::DisplayUpdate_Send()
 void Menu_Process::OnSamplerateHalf(wxCommandEvent &)
 {
     ProgressGui progress(&m_frame, wxEmptyString, false);
-    m_project.Waves_ForEachSelected(Wave_SamplerateHalf, this);
+    {
+        HistoryAction action(m_project.m_history, "Sample rate half");
+        m_project.Waves_ForEachSelected(Wave_SamplerateHalf, this);
+    }
     DisplayUpdate_Send();
 }
 
 void Menu_Process::OnSamplerateDouble(wxCommandEvent &)
 {
     ProgressGui progress(&m_frame, wxEmptyString, false);
-    m_project.Waves_ForEachSelected(Wave_SamplerateDouble, this);
+    {
+        HistoryAction action(m_project.m_history, "Sample rate double");
+        m_project.Waves_ForEachSelected(Wave_SamplerateDouble, this);
+    }
     DisplayUpdate_Send();
 }
 
@@ -101,13 +108,19 @@ void Menu_Process::OnResample(wxCommandEvent &)
     if (m_dialog_resample->ShowModal() != wxID_OK)
         return;
     ProgressGui progress(&m_frame, wxEmptyString, false);
-    m_project.Waves_ForEachSelected(Wave_Resample, m_dialog_resample);
+    {
+        HistoryAction action(m_project.m_history, "Resample");
+        m_project.Waves_ForEachSelected(Wave_Resample, m_dialog_resample);
+    }
     DisplayUpdate_Send();
 }
 
 void Menu_Process::OnAmplifyDouble(wxCommandEvent &)
 {
     ProgressGui progress(&m_frame, wxEmptyString, false);
-    m_project.Waves_ForEachSelected(Wave_AmplifyDouble, this);
+    {
+        HistoryAction action(m_project.m_history, "Amplify double");
+        m_project.Waves_ForEachSelected(Wave_AmplifyDouble, this);
+    }
     DisplayUpdate_Send();
 }

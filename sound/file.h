@@ -173,6 +173,9 @@ public:
     // samples_num from the longest wave, sample_rate from the last one.
     void Info_UpdateFromWaves();
     bool Wave_IsContained(int32_t project_ix) const;
+    // Whether the file changed since it was opened or last saved: its state is
+    // not the one it was saved in. Undoing back to that state clears it again.
+    bool IsChanged() const { return m_state_id != m_state_id_saved; }
 
     FileInfo m_info;
     std::string m_file_name; // the full path
@@ -190,6 +193,10 @@ public:
     uint16_t m_sample_size = 0; // bytes of one frame
     int32_t m_project_ix = 0;
     bool m_is_load_cancelled = false; // the last Waves_Load was stopped by its progress
+    // The identity of what the file holds: the history gives a file a new one with
+    // every change and gives the old one back on undo; a save records it.
+    uint64_t m_state_id = 0;
+    uint64_t m_state_id_saved = 0;
 
     // False, with the error naming what is missing, unless the file holds waves
     // and each holds the samples it was loaded with. Save checks it first; the

@@ -153,6 +153,7 @@ bool File::Save()
         Message_Notify("File::Save () :  %" PRIu64 " bytes of data pass the 4 GiB limit of WAVE, written as RF64 :  "
                        "\"%s\"",
                        frames * bytes * static_cast<uint64_t>(waves_num), Path_Get());
+    m_state_id_saved = m_state_id;
     Message_Notify("file \"%s\" saved", Path_Get());
     return true;
 }

@@ -173,16 +173,24 @@ bool Project::File_Insert(std::unique_ptr<File> file, uint32_t insert_at_ix)
 
 void Project::File_Remove(uint32_t position_at_ix)
 {
+    std::unique_ptr<File> file = File_Take(position_at_ix);
+    if (m_history.Action_IsOpen())
+        m_history.File_Keep(std::move(file), position_at_ix);
+}
+
+std::unique_ptr<File> Project::File_Take(uint32_t position_at_ix)
+{
     ASSERT_FATAL(position_at_ix < PROJECT_FILES_MAX);
     ASSERT_FATAL(position_at_ix < m_files_num);
     ASSERT_FATAL(m_files_num > 0);
-    m_files[position_at_ix].reset();
+    std::unique_ptr<File> file = std::move(m_files[position_at_ix]);
     --m_files_num;
     for (uint32_t i = position_at_ix; i < m_files_num; ++i)
     {
         m_files[i] = std::move(m_files[i + 1]);
         m_files[i]->m_project_ix = static_cast<int32_t>(i);
     }
+    return file;
 }
 
 bool Project::FileSave(int32_t file_ix)

@@ -8,6 +8,7 @@
 
 #include "data/wave.h"
 #include "sound/file.h"
+#include "sound/history.h"
 
 constexpr uint32_t PROJECT_FILES_MAX = 1024;
 constexpr uint32_t PROJECT_WAVES_MAX = 1024;
@@ -48,8 +49,11 @@ public:
     bool File_CreateAndLoadWaves(File *file);
     // False, silently, when the table is full; the file is then destroyed.
     bool File_Insert(std::unique_ptr<File> file, uint32_t insert_at_ix);
-    // Destroys the file; its waves stay.
+    // Takes the file out of the list, its waves staying. While the history records
+    // an action the file goes to it (and can come back); otherwise it is destroyed.
     void File_Remove(uint32_t position_at_ix);
+    // Takes the file out of the list and hands it over; its waves stay.
+    std::unique_ptr<File> File_Take(uint32_t position_at_ix);
     bool FileSave(int32_t file_ix);
 
     // False with the warning "no waves selected" when none is.
@@ -74,4 +78,6 @@ public:
     std::array<bool, PROJECT_WAVES_MAX> m_is_wave_selected{};
     int32_t m_selected_level_max = 0;
     int32_t m_selected_level_min = 0;
+    // The undo history of every change made through it.
+    History m_history{*this};
 };

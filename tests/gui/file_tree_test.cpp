@@ -305,13 +305,14 @@ TEST_F(FileTreeTest, PopupMenuFollowsTheFirstSelectedItem)
     tree->m_choose = FILE_TREE_CTRL_MENU__WAVES_REMOVE;
     Tree_Select(tree, {"1 Wave 2"});
     tree->ProcessWindowEvent(on_root);
-    EXPECT_EQ(Tree_Labels(tree), (Labels{"File 1", "0 Wave 1"}));
+    // The file has changed: its label says so until it is saved.
+    EXPECT_EQ(Tree_Labels(tree), (Labels{"File 1 *", "0 Wave 1"}));
     EXPECT_EQ(File_Get(1).m_containing_waves_num, 1);
 
     // An item of a type the tree does not know: an error instead of a menu or a command.
     tree->m_shown.clear();
     tree->SetItemData(tree->GetRootItem(), new FileTreeItemData(7, 1));
-    Tree_Select(tree, {"File 1"});
+    Tree_Select(tree, {"File 1 *"});
     MessageCapture messages;
     tree->ProcessWindowEvent(on_root);
     Key_Char(tree, WXK_INSERT);
@@ -347,7 +348,7 @@ TEST_F(FileTreeTest, DeleteAndInsertKeys)
     Key_Char(tree, WXK_INSERT);
     EXPECT_EQ(Tree_Labels(tree), (Labels{"File 1", "0 Wave 1", "1 Wave 2"}));
     Key_Char(tree, WXK_DELETE);
-    EXPECT_EQ(Tree_Labels(tree), (Labels{"File 1", "0 Wave 2"}));
+    EXPECT_EQ(Tree_Labels(tree), (Labels{"File 1 *", "0 Wave 2"}));
     EXPECT_EQ(File_Get(1).m_containing_waves_num, 1);
     EXPECT_EQ(File_Get(1).m_info.channels_num, 1u);
     // The wave stays in the project.
@@ -414,7 +415,7 @@ TEST_F(FileTreeTest, SamplesInsertAndRemoveOnTheSelectedWaves)
     EXPECT_EQ(wave_0.m_data[9], 0);
     EXPECT_EQ(wave_0.m_data[10], first);
     EXPECT_EQ(file.m_info.samples_num, 1010u);
-    EXPECT_EQ(Tree_Labels(tree), (Labels{"File 1", "0 Wave 1", "1 Wave 2"}));
+    EXPECT_EQ(Tree_Labels(tree), (Labels{"File 1 *", "0 Wave 1", "1 Wave 2"}));
 
     // Remove everything after 100 from the first wave only, without updating the file.
     Tree_Select(tree, {"0 Wave 1"});

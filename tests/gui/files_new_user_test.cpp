@@ -85,7 +85,7 @@ TEST_F(FilesNewUserTest, RebuildAFileFromTwoFilesAndSaveIt)
         Key_Char(tree, WXK_INSERT);
         EXPECT_EQ(modal.Shown(), 1);
     }
-    EXPECT_EQ(Tree_Labels(tree), (std::vector<std::string>{"File 0", "0 Wave 0", "1 Wave 2"}));
+    EXPECT_EQ(Tree_Labels(tree), (std::vector<std::string>{"File 0 *", "0 Wave 0", "1 Wave 2"}));
 
     // "Properties" from the file's popup menu: 22050 Hz.
     tree->SelectItem(tree->GetRootItem());
@@ -109,6 +109,8 @@ TEST_F(FilesNewUserTest, RebuildAFileFromTwoFilesAndSaveIt)
         responder.Expect(Chooser_SaveAs(m_dir.Path(), "rebuilt.wav"));
         EXPECT_TRUE(m_frame->ProcessCommand(ID_FILE__SAVE_SELECTED));
     }
+    // Saved: the file's label loses its mark.
+    EXPECT_EQ(Tree_Labels(tree), (std::vector<std::string>{"File 0", "0 Wave 0", "1 Wave 2"}));
 
     Open({"rebuilt.wav"});
     ASSERT_EQ(project.m_files_num, 3u);

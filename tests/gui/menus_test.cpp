@@ -100,7 +100,11 @@ TEST_F(MenusTest, MenuBarTitlesItemsAndHelpStrings)
                  {wxID_SEPARATOR, "", ""},
                  {6008, "E&xit\tAlt-X", "Exit the program"}},
                 "File");
-    Menu_Expect(bar->GetMenu(1), {{wxID_SEPARATOR, "", ""}}, "Edit");
+    Menu_Expect(bar->GetMenu(1),
+                {{6100, "&Undo\tCtrl+Z", "Undo the last change"},
+                 {6101, "&Redo\tCtrl+Shift+Z", "Redo the last undone change"},
+                 {wxID_SEPARATOR, "", ""}},
+                "Edit");
     Menu_Expect(bar->GetMenu(2), {{wxID_ANY, "Wave", "View of a wave"}}, "View");
     Menu_Expect(m_frame->m_menu_view.m_menu_wave,
                 {{6009, "Simple (fast)", "fast method"},
@@ -117,7 +121,11 @@ TEST_F(MenusTest, MenuBarTitlesItemsAndHelpStrings)
                  {6016, "Resample", "Remake to another sample rate"},
                  {6018, "Amplify double", "Make two times higher volume"}},
                 "Process");
-    Menu_Expect(bar->GetMenu(5), {{wxID_SEPARATOR, "", ""}, {6019, "&Delete", "Delete configuration"}}, "Options");
+    Menu_Expect(bar->GetMenu(5),
+                {{6102, "Undo &memory...", "Memory the undo steps may hold"},
+                 {wxID_SEPARATOR, "", ""},
+                 {6019, "&Delete", "Delete configuration"}},
+                "Options");
     Menu_Expect(bar->GetMenu(6),
                 {{6020, "Kelvoran Help\tF1", "Start helper"},
                  {wxID_SEPARATOR, "", ""},

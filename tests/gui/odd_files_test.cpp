@@ -34,7 +34,8 @@
 namespace {
 
 // Answers every modal dialog the commands open, whatever its kind and order: a
-// save chooser gets a fresh name in `dir`, everything else its "Ok".
+// save chooser gets a fresh name in `dir`, the question about unsaved changes its
+// "Discard", everything else its "Ok".
 class AnyDialog : public wxModalDialogHook
 {
 public:
@@ -56,6 +57,8 @@ protected:
             Events_FlushUntil([chooser] { return !chooser->GetPath().empty(); });
             return wxID_OK;
         }
+        if (dialog->GetTitle() == "Unsaved changes")
+            return wxID_NO;
         return wxID_OK;
     }
     void Exit(wxDialog *) override {}
@@ -209,8 +212,9 @@ TEST_F(OddFilesTest, EveryCommandOnRefusedAndDamagedFiles)
     EXPECT_TRUE(m_frame->ProcessCommand(ID_ANALYZE__LEVELS));
 
     // Close every file, then once more with none left.
-    while (project.m_files_num)
+    for (uint32_t left = project.m_files_num; left > 0; --left)
         EXPECT_TRUE(m_frame->ProcessCommand(ID_FILE__CLOSE));
+    EXPECT_EQ(project.m_files_num, 0u);
     EXPECT_TRUE(m_frame->ProcessCommand(ID_FILE__CLOSE));
     m_frame->m_display->Update();
     Events_Flush();
