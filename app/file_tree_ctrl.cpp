@@ -104,6 +104,13 @@ void FileTreeCtrl::DisplayUpdate_Send()
     GetEventHandler()->ProcessEvent(event);
 }
 
+void FileTreeCtrl::WavesChanging_Send()
+{
+    wxNotifyEvent event(EVENT_TYPE__WAVES_CHANGING, GetId());
+    event.SetEventObject(this);
+    GetEventHandler()->ProcessEvent(event);
+}
+
 FileTreeItemData *FileTreeCtrl::Selection_GetFirst(wxTreeItemId &first)
 {
     wxArrayTreeItemIds selections;
@@ -136,6 +143,7 @@ void FileTreeCtrl::PopupMenu_Wave(const wxTreeItemId &id, const wxPoint &point)
 
 void FileTreeCtrl::Waves_Manage()
 {
+    WavesChanging_Send();
     // It runs and applies its result inside its constructor.
     delete new DialogFileAddRemoveWaves(this, m_file, m_project);
     Rebuild();
@@ -143,11 +151,13 @@ void FileTreeCtrl::Waves_Manage()
 
 void FileTreeCtrl::Properties_Show()
 {
+    WavesChanging_Send();
     delete new DialogFileProperties(this, m_file);
 }
 
 void FileTreeCtrl::Waves_Remove()
 {
+    WavesChanging_Send();
     Selection_ToFile();
     m_file.SelectedWaves_Remove();
     Rebuild();
@@ -167,6 +177,7 @@ void FileTreeCtrl::Waves_Samples_InsertRemove(bool insert)
     auto *dialog = new DialogSamples(this, insert ? "Insert samples" : "Remove samples", insert);
     if (dialog->ShowModal_Samples(is_samples_num_known, samples_num))
     {
+        WavesChanging_Send();
         // A wave that stands in the file twice is still changed once.
         std::set<const Wave *> done;
         for (int32_t ix : m_file.m_selected_waves)

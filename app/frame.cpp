@@ -34,6 +34,7 @@ wxBEGIN_EVENT_TABLE(Frame, wxFrame)
     EVT_CHAR(Frame::OnChar)
     EVT_COMMAND(wxID_ANY, EVENT_TYPE__DISPLAY_UPDATE, Frame::OnDisplayUpdate)
     EVT_COMMAND(wxID_ANY, EVENT_TYPE__FORWARD_TO_WINDOW_FILES, Frame::OnForwardToWindowFiles)
+    EVT_COMMAND(wxID_ANY, EVENT_TYPE__WAVES_CHANGING, Frame::OnWavesChanging)
     EVT_MENU(ID_FILE__OPEN_ADD, Frame::OnOpenAdd)
     EVT_MENU(ID_FILE__SAVE_SELECTED, Frame::OnSaveSelected)
     EVT_MENU(ID_FILE__SAVE_ALL, Frame::OnSaveAll)
@@ -46,7 +47,8 @@ wxEND_EVENT_TABLE()
 Frame::Frame()
     : wxFrame(nullptr, wxID_ANY, "Kelvoran", wxPoint(50, 50), wxSize(450, 600), wxDEFAULT_FRAME_STYLE, "frame"),
       m_menu_file(*this, m_project), m_menu_edit(*this, m_project), m_menu_view(*this, m_project),
-      m_menu_analyze(*this, m_project), m_menu_process(*this, m_project), m_menu_options(*this, m_project),
+      m_menu_analyze(*this, m_project), m_menu_process(*this, m_project), m_menu_play(*this, m_project),
+      m_menu_options(*this, m_project),
       m_menu_help(*this, m_project)
 {
     m_display_focused = false;
@@ -64,6 +66,7 @@ Frame::Frame()
     m_menu_view.Create();
     m_menu_analyze.Create();
     m_menu_process.Create();
+    m_menu_play.Create();
     m_menu_options.Create();
     m_menu_help.Create();
 
@@ -73,6 +76,7 @@ Frame::Frame()
     m_menu_bar->Append(&m_menu_view, "&View");
     m_menu_bar->Append(m_menu_analyze.m_menu, "&Analyze");
     m_menu_bar->Append(m_menu_process.m_menu, "&Process");
+    m_menu_bar->Append(m_menu_play.m_menu, "&Play");
     m_menu_bar->Append(m_menu_options.m_menu, "&Options");
     m_menu_bar->Append(&m_menu_help, "&Help");
     SetMenuBar(m_menu_bar);
@@ -139,6 +143,7 @@ Frame::Frame()
     m_display->Config_Load();
     m_menu_view.Config_Load();
     m_menu_process.Config_Load();
+    m_menu_play.Config_Load();
 
     m_menu_view.Display_Set(m_display);
 
@@ -149,6 +154,7 @@ Frame::Frame()
 
 Frame::~Frame()
 {
+    Playback_Stop();
     PopEventHandler(false);
     PopEventHandler(false);
     PopEventHandler(false);
@@ -166,6 +172,7 @@ Frame::~Frame()
         config->Write("/Directories/dir_open", m_menu_file.m_dir_open);
         config->Write("/Directories/dir_save", m_menu_file.m_dir_save);
         m_menu_process.Config_Save();
+        m_menu_play.Config_Save();
         m_menu_view.Config_Save();
         m_display->Config_Save();
     }
@@ -317,6 +324,16 @@ void Frame::OnForwardToWindowFiles(wxCommandEvent &event)
     m_window_files->GetEventHandler()->ProcessEvent(forwarded);
 }
 
+void Frame::Playback_Stop()
+{
+    m_menu_play.Stop();
+}
+
+void Frame::OnWavesChanging(wxCommandEvent &)
+{
+    Playback_Stop();
+}
+
 void Frame::OnOpenAdd(wxCommandEvent &)
 {
     const bool had_waves = m_project.m_waves_num != 0;
@@ -357,6 +374,8 @@ void Frame::OnSaveAll(wxCommandEvent &)
 
 void Frame::OnClose(wxCommandEvent &)
 {
+    // The file's waves may lose their samples with it.
+    Playback_Stop();
     m_menu_file.File_Close();
     m_window_files->Trees_Rebuild(m_project.m_files.data(), m_project.m_files_num);
 }

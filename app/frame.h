@@ -12,6 +12,7 @@
 #include "menus/menu_file.h"
 #include "menus/menu_help.h"
 #include "menus/menu_options.h"
+#include "menus/menu_play.h"
 #include "menus/menu_process.h"
 #include "menus/menu_view.h"
 #include "sound/project.h"
@@ -41,6 +42,9 @@ public:
     // True once the frame stands where it was restored to and records the user's
     // moves and resizes (and those of the window manager).
     bool Geometry_IsSettled() const { return m_geometry_settled; }
+    // Stops playback, if any: called before every command that changes or frees
+    // waves' samples.
+    void Playback_Stop();
 
     Project m_project;
     Menu_File m_menu_file;
@@ -48,6 +52,7 @@ public:
     Menu_View m_menu_view;
     Menu_Analyze m_menu_analyze;
     Menu_Process m_menu_process;
+    Menu_Play m_menu_play;
     Menu_Options m_menu_options;
     Menu_Help m_menu_help;
     wxMenuBar *m_menu_bar = nullptr;
@@ -69,6 +74,7 @@ private:
     void OnChar(wxKeyEvent &event);
     void OnDisplayUpdate(wxCommandEvent &event);
     void OnForwardToWindowFiles(wxCommandEvent &event);
+    void OnWavesChanging(wxCommandEvent &event);
     // Widens the status bar's fields to the texts the display and the menus put there.
     void StatusFields_Fit();
     void OnShow(wxShowEvent &event);

@@ -77,14 +77,23 @@ void Menu_Process::DisplayUpdate_Send()
     ProcessEvent(event);
 }
 
+void Menu_Process::WavesChanging_Send()
+{
+    wxCommandEvent event(EVENT_TYPE__WAVES_CHANGING, wxID_ANY);
+    event.SetEventObject(this);
+    ProcessEvent(event);
+}
+
 void Menu_Process::OnSamplerateHalf(wxCommandEvent &)
 {
+    WavesChanging_Send();
     m_project.Waves_ForEachSelected(Wave_SamplerateHalf, this);
     DisplayUpdate_Send();
 }
 
 void Menu_Process::OnSamplerateDouble(wxCommandEvent &)
 {
+    WavesChanging_Send();
     m_project.Waves_ForEachSelected(Wave_SamplerateDouble, this);
     DisplayUpdate_Send();
 }
@@ -97,12 +106,14 @@ void Menu_Process::OnResample(wxCommandEvent &)
     m_dialog_resample->m_samplerate_detected = rate;
     if (m_dialog_resample->ShowModal() != wxID_OK)
         return;
+    WavesChanging_Send();
     m_project.Waves_ForEachSelected(Wave_Resample, m_dialog_resample);
     DisplayUpdate_Send();
 }
 
 void Menu_Process::OnAmplifyDouble(wxCommandEvent &)
 {
+    WavesChanging_Send();
     m_project.Waves_ForEachSelected(Wave_AmplifyDouble, this);
     DisplayUpdate_Send();
 }
