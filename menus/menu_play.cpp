@@ -52,7 +52,7 @@ void Menu_Play::Create()
 {
     // The labels name the keys; the keys themselves come through OnCharHook.
     m_menu->Append(ID_PLAY__PLAY, "&Play from cursor\tSpace",
-                   "Play the selected waves from the cursor; again to stop");
+                   "Play waves from the cursor; again to stop");
     m_menu->Append(ID_PLAY__STOP, "&Stop\tEsc", "Stop playing");
     // "Play selection" goes here (ID 6202) once the display has time ranges.
     m_menu->AppendSeparator();
@@ -189,12 +189,14 @@ void Menu_Play::Options_Show()
 
 void Menu_Play::OnCharHook(wxKeyEvent &event)
 {
-    if (event.GetModifiers() == wxMOD_NONE)
+    // Keys typed into another window of the program (a help window) are not ours.
+    wxWindow *focus = wxWindow::FindFocus();
+    if (event.GetModifiers() == wxMOD_NONE && (!focus || wxGetTopLevelParent(focus) == &m_frame))
     {
         if (event.GetKeyCode() == WXK_SPACE)
         {
             // An editable field keeps its blanks; the read-only log and the trees do not.
-            const auto *entry = dynamic_cast<const wxTextEntryBase *>(wxWindow::FindFocus());
+            const auto *entry = dynamic_cast<const wxTextEntryBase *>(focus);
             if (!entry || !entry->IsEditable())
             {
                 m_frame.ProcessCommand(ID_PLAY__PLAY);

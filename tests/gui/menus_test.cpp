@@ -117,7 +117,7 @@ TEST_F(MenusTest, MenuBarTitlesItemsAndHelpStrings)
                  {6018, "Amplify double", "Make two times higher volume"}},
                 "Process");
     Menu_Expect(bar->GetMenu(5),
-                {{6200, "&Play from cursor\tSpace", "Play the selected waves from the cursor; again to stop"},
+                {{6200, "&Play from cursor\tSpace", "Play waves from the cursor; again to stop"},
                  {6201, "&Stop\tEsc", "Stop playing"},
                  {wxID_SEPARATOR, "", ""},
                  {6203, "&Follow the play position", "Scroll the view along with the play position"}},

@@ -32,6 +32,7 @@
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/region.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include "app/event_types.h"
@@ -301,8 +302,9 @@ TEST_F(PlaybackTest, SpacePlaysFromTheCursorAndSpaceAgainStops)
     EXPECT_EQ(m_play->m_output.Source().Start_Get(), start);
     EXPECT_EQ(m_play->m_output.DeviceName_Get(), "default");
     ASSERT_TRUE(m_display->PlayLine_IsShown());
+    // It starts on the cursor; timer ticks may have moved it on already.
     const int32_t x_first = m_display->PlayLine_GetX();
-    EXPECT_EQ(x_first, cursor_x);
+    EXPECT_GE(x_first, cursor_x);
 
     // The line moves on and is drawn green across the row and the gap under it;
     // where it stood is drawn as before.
@@ -357,6 +359,13 @@ TEST_F(PlaybackTest, SpaceAndEscapeWorkWhicheverPaneHasTheFocus)
         Key_Type(pane.window, WXK_ESCAPE);
         EXPECT_FALSE(m_play->IsPlaying());
     }
+
+    // A field that types text keeps its blanks.
+    auto *field = new wxTextCtrl(m_frame->m_window_files, wxID_ANY, "", wxPoint(300, 10), wxSize(100, 30));
+    Key_Type(field, WXK_SPACE);
+    EXPECT_FALSE(m_play->IsPlaying());
+    EXPECT_EQ(field->GetValue(), " ");
+    field->Destroy();
 
     // Delete on a selected wave item still removes it from the file, and stops
     // playback before it does.
