@@ -21,8 +21,7 @@ DialogPlayback::DialogPlayback(wxWindow *parent, const std::vector<std::string> 
                                    wxDefaultValidator, "choice");
     for (const std::string &name : m_names)
         m_choice_device->Append(name.empty() ? wxString("Default") : wxString::FromUTF8(name));
-    m_choice_device->SetSelection(
-        int(std::find(m_names.begin(), m_names.end(), device) - m_names.begin()));
+    m_choice_device->SetSelection(int(std::find(m_names.begin(), m_names.end(), device) - m_names.begin()));
     Ctrl_GrowToBest(m_choice_device);
 
     m_check_follow = new wxCheckBox(this, wxID_ANY, "Follow the play position", wxDefaultPosition, wxDefaultSize, 0,

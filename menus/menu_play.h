@@ -29,10 +29,11 @@ constexpr int MENU_PLAY__TIMER_MS = 33;
 // whole run and the timer that polls it, moves the display's position line,
 // writes the play time into the status bar and sees the end. It also keeps the
 // playback settings ("/Playback": "device", "follow") and runs the Options >
-// Playback dialog. Its commands are bound on the frame, so they are taken
-// whichever pane has the focus: Escape as the Stop item's accelerator, Space
-// through the frame's key hook, since the toolkit's input method takes every key
-// that types a character before a menu accelerator could.
+// Playback dialog. Its commands are bound on the frame. Space and Escape come
+// through the frame's key hook, before any pane sees them, so they work whichever
+// pane has the focus: as menu accelerators they would not (the toolkit's input
+// method takes every key that types a character before an accelerator could, and
+// the log takes Escape). The menu labels only name them.
 //
 // The device reads the waves' samples in place: every command that changes or
 // frees them stops playback first (the frame does so on EVENT_TYPE__WAVES_CHANGING).
