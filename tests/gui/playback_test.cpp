@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -152,7 +153,7 @@ std::string Alsa_FilePcm(const std::string &name, const std::string &file)
 // A frame with a ten-second mono wave open and ALSA configured before the audio
 // library first starts (it reads the configuration when it starts, and each
 // frame's output starts it anew).
-class PlaybackTest : public testing::Test
+class PlaybackFixture : public testing::Test
 {
 protected:
     void SetUp() override
@@ -214,24 +215,45 @@ protected:
     {
         m_frame->Raise();
         window->SetFocus();
-        ASSERT_TRUE(Events_FlushUntil([window] { return wxWindow::FindFocus() == window; }))
+        ASSERT_TRUE(Events_WaitUntil([window] { return wxWindow::FindFocus() == window; }))
             << "the focus never reached " << window->GetName();
+        // The key's release comes after its press has been dealt with.
+        int releases = 0;
+        const auto count = [&releases](wxKeyEvent &event) {
+            ++releases;
+            event.Skip();
+        };
+        window->Bind(wxEVT_KEY_UP, count);
         wxUIActionSimulator().Char(key);
+        EXPECT_TRUE(Events_WaitUntil([&releases] { return releases > 0; })) << "the key never arrived";
+        window->Unbind(wxEVT_KEY_UP, count);
         Events_Flush();
+    }
+
+    // Runs the program's work until `done` holds, for at most ten seconds (the
+    // sanitized build on a busy machine is slow).
+    static bool Events_WaitUntil(const std::function<bool()> &done)
+    {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < give_up)
+        {
+            Events_Flush();
+            wxMilliSleep(2);
+        }
+        return done();
     }
 
     // Runs the program's work until the position line has moved past logical x `x`.
     bool Line_WaitPast(int32_t x)
     {
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < give_up)
-        {
-            Events_Flush();
-            if (!m_play->IsPlaying() || m_display->PlayLine_GetX() > x)
-                break;
-            wxMilliSleep(5);
-        }
+        Events_WaitUntil([this, x] { return !m_play->IsPlaying() || m_display->PlayLine_GetX() > x; });
         return m_display->PlayLine_GetX() > x;
+    }
+
+    // Runs the program's work until playback has ended by itself.
+    bool Playing_WaitEnd()
+    {
+        return Events_WaitUntil([this] { return !m_play->IsPlaying(); });
     }
 
     // The display's client area as Display::Paint draws it.
@@ -284,9 +306,30 @@ protected:
     Menu_Play *m_play = nullptr;
 };
 
+// One suite per topic: each runs as a test of its own, in its own process, and
+// opening the device is slow in the sanitized build.
+class PlaybackKeys : public PlaybackFixture
+{
+};
+class PlaybackLine : public PlaybackFixture
+{
+};
+class PlaybackWaves : public PlaybackFixture
+{
+};
+class PlaybackStopsFirst : public PlaybackFixture
+{
+};
+class PlaybackDeviceFailures : public PlaybackFixture
+{
+};
+class PlaybackMenuAndOptions : public PlaybackFixture
+{
+};
+
 } // namespace
 
-TEST_F(PlaybackTest, SpacePlaysFromTheCursorAndSpaceAgainStops)
+TEST_F(PlaybackKeys, SpacePlaysFromTheCursorAndSpaceAgainStops)
 {
     Alsa_ConfigurePaced();
     // Two rows, so that there is a gap between them.
@@ -331,7 +374,7 @@ TEST_F(PlaybackTest, SpacePlaysFromTheCursorAndSpaceAgainStops)
 
 // The keys are the Play menu's accelerators: they work from every pane that does
 // not take them itself. The file trees keep their own keys.
-TEST_F(PlaybackTest, SpaceAndEscapeWorkWhicheverPaneHasTheFocus)
+TEST_F(PlaybackKeys, SpaceAndEscapeWorkWhicheverPaneHasTheFocus)
 {
     Alsa_ConfigurePaced();
     Frame_Start();
@@ -377,7 +420,7 @@ TEST_F(PlaybackTest, SpaceAndEscapeWorkWhicheverPaneHasTheFocus)
     EXPECT_EQ(m_frame->m_project.m_files[0]->m_containing_waves_num, 0);
 }
 
-TEST_F(PlaybackTest, TheLineMovesByRedrawingOnlyTheColumnsItLeavesAndEnters)
+TEST_F(PlaybackLine, TheLineMovesByRedrawingOnlyTheColumnsItLeavesAndEnters)
 {
     Alsa_ConfigurePaced();
     Frame_Start();
@@ -414,7 +457,7 @@ TEST_F(PlaybackTest, TheLineMovesByRedrawingOnlyTheColumnsItLeavesAndEnters)
     }
 }
 
-TEST_F(PlaybackTest, TheViewFollowsThePlayPositionUnlessTold)
+TEST_F(PlaybackLine, TheViewFollowsThePlayPositionUnlessTold)
 {
     Alsa_ConfigurePaced();
     Frame_Start();
@@ -458,7 +501,7 @@ TEST_F(PlaybackTest, TheViewFollowsThePlayPositionUnlessTold)
     }
 }
 
-TEST_F(PlaybackTest, TheSelectedWavesOrTheMarkedFilesWavesOrAllPlay)
+TEST_F(PlaybackWaves, TheSelectedWavesOrTheMarkedFilesWavesOrAllPlay)
 {
     Alsa_ConfigurePaced();
     Frame_Start(3);
@@ -504,7 +547,7 @@ TEST_F(PlaybackTest, TheSelectedWavesOrTheMarkedFilesWavesOrAllPlay)
 
 // The device reads the samples in place: every command that replaces or frees
 // them has playback stopped before it acts.
-TEST_F(PlaybackTest, CommandsThatChangeWavesStopPlaybackFirst)
+TEST_F(PlaybackStopsFirst, CommandsThatChangeWavesStopPlaybackFirst)
 {
     Alsa_ConfigurePaced();
     Frame_Start(2);
@@ -574,7 +617,7 @@ TEST_F(PlaybackTest, CommandsThatChangeWavesStopPlaybackFirst)
     m_frame->Unbind(EVENT_TYPE__DISPLAY_UPDATE, on_update);
 }
 
-TEST_F(PlaybackTest, AnOutputThatIsNotThereIsReportedAndNothingPlays)
+TEST_F(PlaybackDeviceFailures, AnOutputThatIsNotThereIsReportedAndNothingPlays)
 {
     // The default output names a sound card this machine does not have.
     Alsa_Configure("pcm.!default {\n"
@@ -595,23 +638,23 @@ TEST_F(PlaybackTest, AnOutputThatIsNotThereIsReportedAndNothingPlays)
     EXPECT_TRUE(Log_Holds("AudioOutput::Play () :  no output device of that name :  \"kelvoran_gone\""));
 }
 
-TEST_F(PlaybackTest, ADeviceFailingWhilePlayingEndsPlaybackWithAMessage)
+TEST_F(PlaybackDeviceFailures, ADeviceFailingWhilePlayingEndsPlaybackWithAMessage)
 {
     // The file plugin opens its file with the stream and fails on the first write.
     Alsa_Configure(Alsa_FilePcm("!default", Path("no such folder/played.raw")));
     Frame_Start();
     ASSERT_TRUE(m_frame->ProcessCommand(ID_PLAY__PLAY));
     ASSERT_TRUE(m_play->IsPlaying());
-    EXPECT_TRUE(Events_FlushUntil([this] { return !m_play->IsPlaying(); }));
+    EXPECT_TRUE(Playing_WaitEnd());
     EXPECT_FALSE(m_display->PlayLine_IsShown());
     EXPECT_EQ(PlayTime(), "");
     EXPECT_TRUE(Log_Holds("AudioOutput::Poll () :  the output device stopped before the end :  \"default\""));
     // And the next Space tries again.
     ASSERT_TRUE(m_frame->ProcessCommand(ID_PLAY__PLAY));
-    EXPECT_TRUE(Events_FlushUntil([this] { return !m_play->IsPlaying(); }));
+    EXPECT_TRUE(Playing_WaitEnd());
 }
 
-TEST_F(PlaybackTest, AWavePlayedToItsEndTakesTheLineAway)
+TEST_F(PlaybackLine, AWavePlayedToItsEndTakesTheLineAway)
 {
     Alsa_ConfigurePaced();
     Frame_Start();
@@ -620,20 +663,14 @@ TEST_F(PlaybackTest, AWavePlayedToItsEndTakesTheLineAway)
     const uint32_t cursor = m_display->m_cursor_pos_x;
     ASSERT_TRUE(m_frame->ProcessCommand(ID_PLAY__PLAY));
     ASSERT_TRUE(m_play->IsPlaying());
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (m_play->IsPlaying() && std::chrono::steady_clock::now() < give_up)
-    {
-        Events_Flush();
-        wxMilliSleep(5);
-    }
-    EXPECT_FALSE(m_play->IsPlaying());
+    EXPECT_TRUE(Playing_WaitEnd());
     EXPECT_FALSE(m_display->PlayLine_IsShown());
     EXPECT_EQ(PlayTime(), "");
     EXPECT_EQ(m_display->m_cursor_pos_x, cursor);
     EXPECT_EQ(m_play->m_output.Position_Get(), FRAMES);
 }
 
-TEST_F(PlaybackTest, TheMenuItsKeysAndTheOptionsItem)
+TEST_F(PlaybackMenuAndOptions, TheMenuItsKeysAndTheOptionsItem)
 {
     Alsa_ConfigurePaced();
     Frame_Start();
@@ -668,7 +705,7 @@ TEST_F(PlaybackTest, TheMenuItsKeysAndTheOptionsItem)
     EXPECT_EQ(bar->FindItem(ID_OPTIONS__PLAYBACK)->GetMenu(), m_frame->m_menu_options.m_menu);
 }
 
-TEST_F(PlaybackTest, TheOptionsChooseTheDeviceFromTheListAndAreKept)
+TEST_F(PlaybackMenuAndOptions, TheOptionsChooseTheDeviceFromTheListAndAreKept)
 {
     // A second output beside the default one, writing into a file of its own.
     Alsa_ConfigurePaced(Alsa_FilePcm("kelvoran_test", Path("named.raw")));
