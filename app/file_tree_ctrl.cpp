@@ -117,6 +117,13 @@ void FileTreeCtrl::DisplayUpdate_Send()
     GetEventHandler()->ProcessEvent(event);
 }
 
+void FileTreeCtrl::WavesChanging_Send()
+{
+    wxNotifyEvent event(EVENT_TYPE__WAVES_CHANGING, GetId());
+    event.SetEventObject(this);
+    GetEventHandler()->ProcessEvent(event);
+}
+
 FileTreeItemData *FileTreeCtrl::Selection_GetFirst(wxTreeItemId &first)
 {
     wxArrayTreeItemIds selections;
@@ -149,6 +156,7 @@ void FileTreeCtrl::PopupMenu_Wave(const wxTreeItemId &id, const wxPoint &point)
 
 void FileTreeCtrl::Waves_Manage()
 {
+    WavesChanging_Send();
     {
         // It runs and applies its result inside its constructor.
         HistoryAction action(m_project.m_history, "Manage wave(s)");
@@ -159,12 +167,14 @@ void FileTreeCtrl::Waves_Manage()
 
 void FileTreeCtrl::Properties_Show()
 {
+    WavesChanging_Send();
     HistoryAction action(m_project.m_history, "Properties");
     delete new DialogFileProperties(this, m_file);
 }
 
 void FileTreeCtrl::Waves_Remove()
 {
+    WavesChanging_Send();
     Selection_ToFile();
     {
         HistoryAction action(m_project.m_history, "Remove wave(s)");
@@ -187,6 +197,7 @@ void FileTreeCtrl::Waves_Samples_InsertRemove(bool insert)
     auto *dialog = new DialogSamples(this, insert ? "Insert samples" : "Remove samples", insert);
     if (dialog->ShowModal_Samples(is_samples_num_known, samples_num))
     {
+        WavesChanging_Send();
         {
             HistoryAction action(m_project.m_history, insert ? "Samples insert" : "Samples remove");
             // A wave that stands in the file twice is still changed once.

@@ -75,6 +75,8 @@ public:
     // Clears the marks of all files in all trees, through the frame.
     void File_SelectExclusive();
     void DisplayUpdate_Send();
+    // Has playback stopped (through the frame) before the file or its waves change.
+    void WavesChanging_Send();
 
     void PopupMenu_File(const wxTreeItemId &id, const wxPoint &point);
     void PopupMenu_Wave(const wxTreeItemId &id, const wxPoint &point);

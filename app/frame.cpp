@@ -37,6 +37,7 @@ wxBEGIN_EVENT_TABLE(Frame, wxFrame)
     EVT_CHAR(Frame::OnChar)
     EVT_COMMAND(wxID_ANY, EVENT_TYPE__DISPLAY_UPDATE, Frame::OnDisplayUpdate)
     EVT_COMMAND(wxID_ANY, EVENT_TYPE__FORWARD_TO_WINDOW_FILES, Frame::OnForwardToWindowFiles)
+    EVT_COMMAND(wxID_ANY, EVENT_TYPE__WAVES_CHANGING, Frame::OnWavesChanging)
     EVT_MENU(ID_FILE__OPEN_ADD, Frame::OnOpenAdd)
     EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, Frame::OnRecentFile)
     EVT_DROP_FILES(Frame::OnDropFiles)
@@ -55,7 +56,8 @@ wxEND_EVENT_TABLE()
 Frame::Frame()
     : wxFrame(nullptr, wxID_ANY, "Kelvoran", wxPoint(50, 50), wxSize(450, 600), wxDEFAULT_FRAME_STYLE, "frame"),
       m_menu_file(*this, m_project), m_menu_edit(*this, m_project), m_menu_view(*this, m_project),
-      m_menu_analyze(*this, m_project), m_menu_process(*this, m_project), m_menu_options(*this, m_project),
+      m_menu_analyze(*this, m_project), m_menu_process(*this, m_project), m_menu_play(*this, m_project),
+      m_menu_options(*this, m_project),
       m_menu_help(*this, m_project)
 {
     m_display_focused = false;
@@ -73,6 +75,7 @@ Frame::Frame()
     m_menu_view.Create();
     m_menu_analyze.Create();
     m_menu_process.Create();
+    m_menu_play.Create();
     m_menu_options.Create();
     m_menu_help.Create();
 
@@ -82,6 +85,7 @@ Frame::Frame()
     m_menu_bar->Append(&m_menu_view, "&View");
     m_menu_bar->Append(m_menu_analyze.m_menu, "&Analyze");
     m_menu_bar->Append(m_menu_process.m_menu, "&Process");
+    m_menu_bar->Append(m_menu_play.m_menu, "&Play");
     m_menu_bar->Append(m_menu_options.m_menu, "&Options");
     m_menu_bar->Append(&m_menu_help, "&Help");
     SetMenuBar(m_menu_bar);
@@ -156,6 +160,7 @@ Frame::Frame()
     m_menu_view.Config_Load();
     m_menu_process.Config_Load();
     m_menu_options.Config_Load();
+    m_menu_play.Config_Load();
 
     m_menu_view.Display_Set(m_display);
     m_project.m_history.Listener_Set([this] { Changes_Show(); });
@@ -167,6 +172,7 @@ Frame::Frame()
 
 Frame::~Frame()
 {
+    Playback_Stop();
     m_project.m_history.Listener_Set(nullptr);
     PopEventHandler(false);
     PopEventHandler(false);
@@ -187,6 +193,7 @@ Frame::~Frame()
         m_menu_file.Config_Save(*config);
         m_menu_process.Config_Save();
         m_menu_options.Config_Save();
+        m_menu_play.Config_Save();
         m_menu_view.Config_Save();
         m_display->Config_Save();
     }
@@ -349,6 +356,16 @@ void Frame::OnForwardToWindowFiles(wxCommandEvent &event)
     m_window_files->GetEventHandler()->ProcessEvent(forwarded);
 }
 
+void Frame::Playback_Stop()
+{
+    m_menu_play.Stop();
+}
+
+void Frame::OnWavesChanging(wxCommandEvent &)
+{
+    Playback_Stop();
+}
+
 void Frame::OnOpenAdd(wxCommandEvent &)
 {
     const bool had_waves = m_project.m_waves_num != 0;
@@ -409,6 +426,8 @@ void Frame::OnSaveAll(wxCommandEvent &)
 
 void Frame::OnClose(wxCommandEvent &)
 {
+    // The file's waves may lose their samples with it.
+    Playback_Stop();
     m_menu_file.File_Close();
     m_window_files->Trees_Rebuild(m_project.m_files.data(), m_project.m_files_num);
 }
@@ -444,12 +463,16 @@ void Frame::Changes_Show()
 
 void Frame::OnUndo(wxCommandEvent &)
 {
+    // The step gives other sample arrays back to the waves.
+    Playback_Stop();
     if (m_menu_edit.Undo())
         Undone_Show();
 }
 
 void Frame::OnRedo(wxCommandEvent &)
 {
+    // The step gives other sample arrays back to the waves.
+    Playback_Stop();
     if (m_menu_edit.Redo())
         Undone_Show();
 }

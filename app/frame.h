@@ -13,6 +13,7 @@
 #include "menus/menu_file.h"
 #include "menus/menu_help.h"
 #include "menus/menu_options.h"
+#include "menus/menu_play.h"
 #include "menus/menu_process.h"
 #include "menus/menu_view.h"
 #include "sound/project.h"
@@ -46,6 +47,9 @@ public:
     void Geometry_WhenSettled(std::function<void()> work);
     // The Edit menu and the trees' unsaved marks from the project's history and files.
     void Changes_Show();
+    // Stops playback, if any: called before every command that changes or frees
+    // waves' samples.
+    void Playback_Stop();
 
     Project m_project;
     Menu_File m_menu_file;
@@ -53,6 +57,7 @@ public:
     Menu_View m_menu_view;
     Menu_Analyze m_menu_analyze;
     Menu_Process m_menu_process;
+    Menu_Play m_menu_play;
     Menu_Options m_menu_options;
     Menu_Help m_menu_help;
     wxMenuBar *m_menu_bar = nullptr;
@@ -74,6 +79,7 @@ private:
     void OnChar(wxKeyEvent &event);
     void OnDisplayUpdate(wxCommandEvent &event);
     void OnForwardToWindowFiles(wxCommandEvent &event);
+    void OnWavesChanging(wxCommandEvent &event);
     // Widens the status bar's fields to the texts the display and the menus put there.
     void StatusFields_Fit();
     void OnShow(wxShowEvent &event);

@@ -23,6 +23,7 @@ Menu_Options::Menu_Options(Frame &frame, Project &project)
 void Menu_Options::Create()
 {
     m_menu->Append(ID_OPTIONS__UNDO_MEMORY, "Undo &memory...", "Memory the undo steps may hold");
+    m_menu->Append(ID_OPTIONS__PLAYBACK, "&Playback...", "Output device and play position");
     m_menu->AppendSeparator();
     m_menu->Append(ID_OPTIONS__CONFIG_DELETE, "&Delete", "Delete configuration");
 }

@@ -6,9 +6,12 @@ class wxMenu;
 
 constexpr int ID_OPTIONS__CONFIG_DELETE = 6019;
 constexpr int ID_OPTIONS__UNDO_MEMORY = 6102;
+// The playback settings; carried out by the Play menu's object.
+constexpr int ID_OPTIONS__PLAYBACK = 6204;
 
-// The "&Options" menu. Its commands are carried out by the frame; the undo
-// memory is kept here, under "/History" "budget_mb".
+// The "&Options" menu. Its commands are carried out by the frame and, for
+// playback, by the Play menu's object; the undo memory is kept here, under
+// "/History" "budget_mb".
 class Menu_Options
 {
 public:

@@ -79,8 +79,16 @@ void Menu_Process::DisplayUpdate_Send()
     ProcessEvent(event);
 }
 
+void Menu_Process::WavesChanging_Send()
+{
+    wxCommandEvent event(EVENT_TYPE__WAVES_CHANGING, wxID_ANY);
+    event.SetEventObject(this);
+    ProcessEvent(event);
+}
+
 void Menu_Process::OnSamplerateHalf(wxCommandEvent &)
 {
+    WavesChanging_Send();
     ProgressGui progress(&m_frame, wxEmptyString, false);
     {
         HistoryAction action(m_project.m_history, "Sample rate half");
@@ -91,6 +99,7 @@ void Menu_Process::OnSamplerateHalf(wxCommandEvent &)
 
 void Menu_Process::OnSamplerateDouble(wxCommandEvent &)
 {
+    WavesChanging_Send();
     ProgressGui progress(&m_frame, wxEmptyString, false);
     {
         HistoryAction action(m_project.m_history, "Sample rate double");
@@ -107,6 +116,7 @@ void Menu_Process::OnResample(wxCommandEvent &)
     m_dialog_resample->m_samplerate_detected = rate;
     if (m_dialog_resample->ShowModal() != wxID_OK)
         return;
+    WavesChanging_Send();
     ProgressGui progress(&m_frame, wxEmptyString, false);
     {
         HistoryAction action(m_project.m_history, "Resample");
@@ -117,6 +127,7 @@ void Menu_Process::OnResample(wxCommandEvent &)
 
 void Menu_Process::OnAmplifyDouble(wxCommandEvent &)
 {
+    WavesChanging_Send();
     ProgressGui progress(&m_frame, wxEmptyString, false);
     {
         HistoryAction action(m_project.m_history, "Amplify double");

@@ -32,6 +32,8 @@ public:
     // Sends EVENT_TYPE__DISPLAY_UPDATE down this object's handler chain, where the
     // frame takes it.
     void DisplayUpdate_Send();
+    // Sends EVENT_TYPE__WAVES_CHANGING the same way, before a command changes waves.
+    void WavesChanging_Send();
 
     wxMenu *m_menu; // owned by the menu bar once appended
     Project &m_project;

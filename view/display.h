@@ -58,6 +58,20 @@ public:
     void ScrollToCursor(double indent);
     uint64_t SampleIx_AtMoment(uint32_t wave_ix, int64_t moment, bool &inside) const;
 
+    // The play position line: a green column across every row, drawn over the
+    // waves and the cursor while something plays. Show moves it to the column of
+    // `moment` and invalidates only the column it leaves and the one it enters;
+    // with `follow`, a line that would leave the visible part scrolls the view so
+    // that it stands near the left edge. Hide takes it away; the cursor is never
+    // touched.
+    void PlayLine_Show(int64_t moment, bool follow);
+    void PlayLine_Hide();
+    bool PlayLine_IsShown() const { return m_play_line_moment >= 0; }
+    // The line's logical x at the current scale; -1 while hidden.
+    int32_t PlayLine_GetX() const;
+    // Draws the line into the current clipping; nothing while hidden.
+    void PlayLine_Draw(wxDC &dc);
+
     void OnPaint(wxPaintEvent &event);
     void OnLeftDown(wxMouseEvent &event);
     void OnMotion(wxMouseEvent &event);
@@ -85,6 +99,10 @@ private:
     bool Status_Set(uint32_t field, const std::string &text);
     void Clip_Set(wxDC &dc, const wxRect &rect);
 
+    // Invalidates the one-pixel column at logical `x` where it is in view.
+    void Column_Refresh(int32_t x);
+
+    int64_t m_play_line_moment = -1; // where the line stands; -1 while hidden
     wxRect m_damage;       // the damaged rectangle being drawn, logical pixels
     ShapeBatch m_batch[3]; // reused between columns, so drawing allocates nothing
 };

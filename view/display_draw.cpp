@@ -47,6 +47,7 @@ void Display::Paint(wxDC &dc, const wxRegion &damage)
                 continue;
             Wave_Draw(dc, rect, ix);
         }
+        PlayLine_Draw(dc);
         dc.DestroyClippingRegion();
     }
 }

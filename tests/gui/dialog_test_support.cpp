@@ -8,15 +8,19 @@
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
 
+int ModalScript::s_live = 0;
+
 ModalScript::ModalScript(Script script) : m_state(std::make_shared<State>())
 {
     m_state->script = std::move(script);
+    ++s_live;
     Register();
 }
 
 ModalScript::~ModalScript()
 {
     Unregister();
+    --s_live;
 }
 
 int ModalScript::Enter(wxDialog *dialog)

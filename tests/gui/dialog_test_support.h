@@ -25,6 +25,8 @@ public:
     ~ModalScript() override;
 
     int Shown() const { return m_state->shown; }
+    // True while a script is in place: the dialogs it lets run are expected.
+    static bool IsAnyLive() { return s_live > 0; }
 
 protected:
     int Enter(wxDialog *dialog) override;
@@ -41,6 +43,7 @@ private:
     static void Script_RunWhenModal(const std::shared_ptr<State> &state, wxDialog *dialog);
 
     std::shared_ptr<State> m_state;
+    static int s_live;
 };
 
 // Counts the alert sounds instead of playing them.

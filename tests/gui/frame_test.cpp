@@ -304,7 +304,8 @@ TEST_F(FrameTest, MaximizedStateIsStoredWithTheRestoredGeometry)
         // Maximized once placed, so that un-maximizing gives the stored geometry back.
         EXPECT_TRUE(Events_FlushUntil([frame] { return frame->IsMaximized(); }));
         EXPECT_TRUE(Events_FlushUntil([frame] { return frame->m_maximized; }));
-        EXPECT_GT(frame->GetSize().x, 640);
+        // The new size comes in its own event, after the state.
+        EXPECT_TRUE(Events_FlushUntil([frame] { return frame->GetSize().x > 640; })) << frame->GetSize().x;
         frame->Maximize(false);
         EXPECT_TRUE(Events_FlushUntil([frame] { return !frame->IsMaximized() && !frame->m_maximized; }));
         EXPECT_TRUE(Events_FlushUntil([frame] { return frame->GetSize() == wxSize(640, 480); }));

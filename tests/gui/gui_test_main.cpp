@@ -9,13 +9,16 @@
 
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/dialog.h>
 #include <wx/log.h>
+#include <wx/modalhook.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
 #include "app/app.h"
 #include "base/fatal.h"
+#include "dialog_test_support.h"
 
 namespace {
 
@@ -24,6 +27,21 @@ void Assertion_FailTest(const wxString &file, int line, const wxString &func, co
 {
     ADD_FAILURE_AT(file.utf8_str(), line) << "toolkit assertion in " << func << ": " << cond << " " << msg;
 }
+
+// Consulted after the tests' own hooks: a modal dialog that no test expected fails
+// the test and is cancelled, instead of waiting for a click until the time limit.
+class UnexpectedDialog_Cancel : public wxModalDialogHook
+{
+protected:
+    int Enter(wxDialog *dialog) override
+    {
+        if (ModalScript::IsAnyLive())
+            return wxID_NONE;
+        ADD_FAILURE() << "modal dialog \"" << dialog->GetTitle() << "\" shown with nothing to answer it";
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog *) override {}
+};
 
 // A child that a death test starts by running this program again shares its
 // parent's home; only the program that made the home removes it.
@@ -62,6 +80,8 @@ int main(int argc, char **argv)
     // No modal box may wait for a click in a test.
     Error_FatalBoxHookSet(nullptr);
     wxSetAssertHandler(Assertion_FailTest);
+    UnexpectedDialog_Cancel unexpected_dialogs;
+    unexpected_dialogs.Register();
     // The virtual pointer starts in the middle of the screen, over whatever frame a
     // test shows there, and its crossings would write into status bars the tests
     // read; tests that need the mouse send their own events.
@@ -70,6 +90,7 @@ int main(int argc, char **argv)
     wxYield();
 
     const int result = RUN_ALL_TESTS();
+    unexpected_dialogs.Unregister();
 
     if (wxWindow *top = wxTheApp->GetTopWindow())
         top->Destroy();

@@ -82,12 +82,12 @@ TEST_F(MenusTest, MenuBarTitlesItemsAndHelpStrings)
 {
     wxMenuBar *bar = m_frame->GetMenuBar();
     ASSERT_EQ(bar, m_frame->m_menu_bar);
-    const char *const titles[] = {"&File", "&Edit", "&View", "&Analyze", "&Process", "&Options", "&Help"};
+    const char *const titles[] = {"&File", "&Edit", "&View", "&Analyze", "&Process", "&Play", "&Options", "&Help"};
     ASSERT_EQ(bar->GetMenuCount(), std::size(titles));
     for (size_t i = 0; i < std::size(titles); ++i)
         EXPECT_EQ(bar->GetMenuLabel(i), titles[i]);
     EXPECT_EQ(bar->GetMenu(2), &m_frame->m_menu_view);
-    EXPECT_EQ(bar->GetMenu(6), &m_frame->m_menu_help);
+    EXPECT_EQ(bar->GetMenu(7), &m_frame->m_menu_help);
     EXPECT_EQ(bar->GetMenu(4), m_frame->m_menu_process.m_menu);
 
     Menu_Expect(bar->GetMenu(0),
@@ -122,11 +122,18 @@ TEST_F(MenusTest, MenuBarTitlesItemsAndHelpStrings)
                  {6018, "Amplify double", "Make two times higher volume"}},
                 "Process");
     Menu_Expect(bar->GetMenu(5),
+                {{6200, "&Play from cursor\tSpace", "Play waves from the cursor; again to stop"},
+                 {6201, "&Stop\tEsc", "Stop playing"},
+                 {wxID_SEPARATOR, "", ""},
+                 {6203, "&Follow the play position", "Scroll the view along with the play position"}},
+                "Play");
+    Menu_Expect(bar->GetMenu(6),
                 {{6102, "Undo &memory...", "Memory the undo steps may hold"},
+                 {6204, "&Playback...", "Output device and play position"},
                  {wxID_SEPARATOR, "", ""},
                  {6019, "&Delete", "Delete configuration"}},
                 "Options");
-    Menu_Expect(bar->GetMenu(6),
+    Menu_Expect(bar->GetMenu(7),
                 {{6020, "Kelvoran Help\tF1", "Start helper"},
                  {wxID_SEPARATOR, "", ""},
                  {6021, "&About", "About this tool"}},

@@ -37,9 +37,10 @@ TEST_F(StatusBarTest, IsTheFramesBarWithFourFieldsSizedByItsHeight)
         EXPECT_EQ(m_bar->GetStatusText(i), "");
 
     // Widths follow the bar's height on every size event, 4 h, 6 h and 7 h, but
-    // never narrower than the texts the frame gave the first two fields.
+    // never narrower than the texts the frame gave the first three fields.
     const int text_0 = m_bar->GetTextExtent("Analyze selected waves' max-min amplitude levels").x;
     const int text_1 = m_bar->GetTextExtent("*999,999,999,999").x;
+    const int text_2 = m_bar->GetTextExtent("Playing 99:59:59.999").x;
     const int heights[] = {20, 31, 100};
     for (const int wanted : heights)
     {
@@ -50,13 +51,14 @@ TEST_F(StatusBarTest, IsTheFramesBarWithFourFieldsSizedByItsHeight)
         m_bar->GetEventHandler()->ProcessEvent(size);
         EXPECT_EQ(m_bar->GetStatusWidth(0), std::max(4 * h, text_0 + 2 * m_bar->GetBorderX() + 12)) << h;
         EXPECT_EQ(m_bar->GetStatusWidth(1), std::max(6 * h, text_1 + 2 * m_bar->GetBorderX() + 12)) << h;
-        EXPECT_EQ(m_bar->GetStatusWidth(2), 7 * h);
+        EXPECT_EQ(m_bar->GetStatusWidth(2), std::max(7 * h, text_2 + 2 * m_bar->GetBorderX() + 12)) << h;
         EXPECT_EQ(m_bar->GetStatusWidth(3), -1);
     }
 }
 
-// On screen the longest time and menu help fit whole into field 0: the field's
-// rectangle holds the text with room to spare on both sides.
+// On screen the longest time and menu help fit whole into field 0, and the
+// longest play time into field 2: the field's rectangle holds the text with room
+// to spare on both sides.
 TEST_F(StatusBarTest, FieldsHoldTheirLongestTextsWhole)
 {
     ASSERT_TRUE(Events_FlushUntil([this] { return m_bar->GetClientSize().y > 0; }));
@@ -64,7 +66,10 @@ TEST_F(StatusBarTest, FieldsHoldTheirLongestTextsWhole)
     {
         int field;
         wxString text;
-    } cases[] = {{0, "00:00:01.503"}, {0, "Analyze selected waves' max-min amplitude levels"}, {1, "*999,999,999,999"}};
+    } cases[] = {{0, "00:00:01.503"},
+                 {0, "Analyze selected waves' max-min amplitude levels"},
+                 {1, "*999,999,999,999"},
+                 {2, "Playing 99:59:59.999"}};
     for (const auto &c : cases)
     {
         wxRect rect;

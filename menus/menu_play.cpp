@@ -1,0 +1,249 @@
+#include "menus/menu_play.h"
+
+#include <algorithm>
+#include <set>
+
+#include <wx/config.h>
+#include <wx/menu.h>
+#include <wx/textentry.h>
+
+#include "app/frame.h"
+#include "app/status_bar.h"
+#include "data/wave.h"
+#include "dialogs/dialog_playback.h"
+#include "sound/file.h"
+#include "sound/project.h"
+#include "view/display.h"
+#include "view/display_status.h"
+
+namespace {
+
+// The status bar field of the play time; fields 0 and 1 tell the pointer's time
+// and sample.
+constexpr uint32_t MENU_PLAY__STATUS_FIELD = 2;
+
+std::string PlayTime_Text(int64_t moment)
+{
+    return "Playing " + Status_TimeText(moment);
+}
+
+void Status_Write(const std::string &text)
+{
+    if (g_status_bar)
+        StatusBar_Printf(g_status_bar, MENU_PLAY__STATUS_FIELD, "%s", text.c_str());
+}
+
+} // namespace
+
+Menu_Play::Menu_Play(Frame &frame, Project &project) : m_menu(new wxMenu(0)), m_project(project), m_frame(frame)
+{
+    m_timer.SetOwner(this);
+    Bind(wxEVT_TIMER, &Menu_Play::OnTimer, this, m_timer.GetId());
+}
+
+Menu_Play::~Menu_Play()
+{
+    // Before the project's samples go; the windows may be gone already.
+    m_timer.Stop();
+    m_output.Stop();
+}
+
+void Menu_Play::Create()
+{
+    // The labels name the keys; the keys themselves come through OnCharHook.
+    m_menu->Append(ID_PLAY__PLAY, "&Play from cursor\tSpace",
+                   "Play waves from the cursor; again to stop");
+    m_menu->Append(ID_PLAY__STOP, "&Stop\tEsc", "Stop playing");
+    // "Play selection" goes here (ID 6202) once the display has time ranges.
+    m_menu->AppendSeparator();
+    m_item_follow = m_menu->AppendCheckItem(ID_PLAY__FOLLOW, "&Follow the play position",
+                                            "Scroll the view along with the play position");
+    m_item_follow->Check(m_follow);
+
+    m_frame.Bind(wxEVT_CHAR_HOOK, &Menu_Play::OnCharHook, this);
+    m_frame.Bind(wxEVT_MENU, &Menu_Play::OnPlay, this, ID_PLAY__PLAY);
+    m_frame.Bind(wxEVT_MENU, &Menu_Play::OnStop, this, ID_PLAY__STOP);
+    m_frame.Bind(wxEVT_MENU, &Menu_Play::OnFollow, this, ID_PLAY__FOLLOW);
+    m_frame.Bind(wxEVT_MENU, &Menu_Play::OnOptionsPlayback, this, ID_OPTIONS__PLAYBACK);
+
+    if (g_status_bar)
+        g_status_bar->Field_FitTexts(MENU_PLAY__STATUS_FIELD,
+                                     {PlayTime_Text((int64_t(99 * 3600 + 59 * 60 + 59) << 32) + 0xFFFFFFFF)});
+}
+
+void Menu_Play::Config_Load()
+{
+    wxConfigBase *config = wxConfigBase::Get();
+    if (!config)
+        return;
+    m_device = config->Read("/Playback/device", wxEmptyString).utf8_string();
+    m_follow = config->ReadBool("/Playback/follow", true);
+    if (m_item_follow)
+        m_item_follow->Check(m_follow);
+}
+
+void Menu_Play::Config_Save()
+{
+    wxConfigBase *config = wxConfigBase::Get();
+    if (!config)
+        return;
+    config->Write("/Playback/device", wxString::FromUTF8(m_device));
+    config->Write("/Playback/follow", m_follow);
+}
+
+std::vector<Wave *> Menu_Play::Waves_ToPlay() const
+{
+    std::vector<Wave *> waves;
+    std::set<const Wave *> taken;
+    const auto take = [&](Wave *wave) {
+        if (wave && !Display::Wave_IsEmpty(*wave) && taken.insert(wave).second)
+            waves.push_back(wave);
+    };
+    for (uint32_t i = 0; i < m_project.m_waves_num; ++i)
+        if (m_project.m_is_wave_selected[i])
+            take(m_project.m_waves[i].get());
+    if (!waves.empty())
+        return waves;
+    for (uint32_t i = 0; i < m_project.m_files_num; ++i)
+    {
+        const File &file = *m_project.m_files[i];
+        if (!file.m_is_selected)
+            continue;
+        for (int32_t k = 0; k < file.m_containing_waves_num; ++k)
+            take(file.m_waves[size_t(k)]);
+    }
+    if (!waves.empty())
+        return waves;
+    for (uint32_t i = 0; i < m_project.m_waves_num; ++i)
+        take(m_project.m_waves[i].get());
+    return waves;
+}
+
+bool Menu_Play::Play()
+{
+    Stop();
+    const std::vector<Wave *> waves = Waves_ToPlay();
+    std::vector<PlayerWave> views;
+    for (const Wave *wave : waves)
+        views.push_back(PlayerWave::Of(*wave));
+    uint64_t start = 0;
+    const int64_t cursor_moment = m_frame.m_display->Cursor_GetMoment();
+    if (!waves.empty())
+        waves[0]->Moment_ToSampleIx(start, cursor_moment);
+    if (!m_output.Play(views, start, m_device))
+        return false;
+    // The line starts on the cursor, not on the moment of the sample under it
+    // (or on the first sample, for a cursor before the wave begins).
+    m_moment_start = std::max(cursor_moment, waves[0]->m_moment_begin);
+    m_sample_start = start;
+    m_sample_rate = waves[0]->m_sample_rate;
+    m_timer.Start(MENU_PLAY__TIMER_MS);
+    Position_Show();
+    return true;
+}
+
+void Menu_Play::Stop()
+{
+    if (!m_output.IsPlaying())
+        return;
+    m_output.Stop();
+    Playback_Ended();
+}
+
+void Menu_Play::Playback_Ended()
+{
+    m_timer.Stop();
+    m_sample_rate = 0;
+    m_frame.m_display->PlayLine_Hide();
+    Status_Write("");
+}
+
+void Menu_Play::Position_Show()
+{
+    if (!m_sample_rate)
+        return;
+    const uint64_t position = m_output.Position_Get();
+    const uint64_t played = position > m_sample_start ? position - m_sample_start : 0;
+    __extension__ typedef unsigned __int128 uint128;
+    const uint128 offset = (static_cast<uint128>(played) << 32) / m_sample_rate;
+    const int64_t moment =
+        offset > uint128(INT64_MAX - m_moment_start) ? INT64_MAX : m_moment_start + static_cast<int64_t>(offset);
+    m_frame.m_display->PlayLine_Show(moment, m_follow);
+    Status_Write(PlayTime_Text(moment));
+}
+
+void Menu_Play::Options_Show()
+{
+    // The list comes fresh from the devices unless that would cut playback short;
+    // an audio library that cannot start has said so in the log and lists nothing.
+    std::vector<std::string> devices;
+    if (m_output.IsPlaying() || m_output.Devices_Rescan())
+        devices = m_output.Devices_List();
+    DialogPlayback dialog(&m_frame, devices, m_device, m_follow);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    m_device = dialog.m_device;
+    m_follow = dialog.m_follow;
+    m_item_follow->Check(m_follow);
+}
+
+void Menu_Play::OnCharHook(wxKeyEvent &event)
+{
+    // Keys typed into another window of the program (a help window) are not ours.
+    wxWindow *focus = wxWindow::FindFocus();
+    if (event.GetModifiers() == wxMOD_NONE && (!focus || wxGetTopLevelParent(focus) == &m_frame))
+    {
+        if (event.GetKeyCode() == WXK_SPACE)
+        {
+            // An editable field keeps its blanks; the read-only log and the trees do not.
+            const auto *entry = dynamic_cast<const wxTextEntryBase *>(focus);
+            if (!entry || !entry->IsEditable())
+            {
+                m_frame.ProcessCommand(ID_PLAY__PLAY);
+                return;
+            }
+        }
+        // Some panes take Escape themselves (the log does); while nothing plays they keep it.
+        else if (event.GetKeyCode() == WXK_ESCAPE && IsPlaying())
+        {
+            m_frame.ProcessCommand(ID_PLAY__STOP);
+            return;
+        }
+    }
+    event.Skip();
+}
+
+void Menu_Play::OnPlay(wxCommandEvent &)
+{
+    if (m_output.IsPlaying())
+        Stop();
+    else
+        Play();
+}
+
+void Menu_Play::OnStop(wxCommandEvent &)
+{
+    Stop();
+}
+
+void Menu_Play::OnFollow(wxCommandEvent &)
+{
+    m_follow = m_item_follow->IsChecked();
+}
+
+void Menu_Play::OnOptionsPlayback(wxCommandEvent &)
+{
+    Options_Show();
+}
+
+void Menu_Play::OnTimer(wxTimerEvent &)
+{
+    switch (m_output.Poll())
+    {
+    case AudioOutputState::Playing: Position_Show(); break;
+    // Played out, or the device failed (its message is in the log already).
+    case AudioOutputState::Ended:
+    case AudioOutputState::Failed:
+    case AudioOutputState::Idle: Playback_Ended(); break;
+    }
+}
