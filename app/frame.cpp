@@ -383,8 +383,9 @@ void Frame::Files_Open(const std::vector<std::string> &paths)
 void Frame::OnDropFiles(wxDropFilesEvent &event)
 {
     // Nothing opens in the middle of a load, save or process (they repaint the
-    // window while they run, and a drop may arrive then).
-    if (Progress_Get())
+    // window while they run, and a drop may arrive then), nor inside a change that
+    // is being recorded (a tree's dialog is open).
+    if (Progress_Get() || m_project.m_history.Action_IsOpen())
         return;
     std::vector<std::string> paths;
     for (int i = 0; i < event.GetNumberOfFiles(); ++i)

@@ -247,10 +247,19 @@ void Wave::Process_Amplify(uint32_t multiply_quant, uint32_t divide_quant)
         return;
     }
     // Samples the history keeps must stay as they are: the gain then writes a new
-    // array, which costs no more than the copy keeping them would.
-    const bool is_kept = m_keeper && m_keeper->Samples_Wanted(*this);
-    if (is_kept && !SetSize_ForProcessing(m_samples_num))
-        return;
+    // array, which costs no more than the copy keeping them would. The array comes
+    // first, so that the history drops no older step to keep an action that cannot
+    // run; without it the gain runs in place and the history is told it cannot
+    // take this change back.
+    bool is_kept = false;
+    if (m_keeper && m_data_processing.Allocate(m_samples_num))
+    {
+        is_kept = m_keeper->Samples_Wanted(*this);
+        if (is_kept)
+            m_samples_num_processing = m_samples_num;
+        else
+            m_data_processing.Free();
+    }
     if (!is_kept && m_keeper)
         m_keeper->Samples_Changing(*this);
     m_is_level_cut = false;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -566,6 +569,37 @@ TEST_F(HistoryBudgetTest, ActionLargerThanTheBudgetRunsWithoutUndo)
               (MessageCapture::Entry{W, "History::Action_End () :  the action can't be undone, its samples need more "
                                         "than the undo memory of 0 MB :  \"Amplify double\""}));
     EXPECT_FALSE(m_history.Undo_IsPossible());
+}
+
+// An amplification whose second array the machine refuses runs in place, as it
+// did before there was undo, and tells that it cannot be undone; it never drops
+// steps for room it then does not use.
+using HistoryBudgetDeathTest = HistoryBudgetTest;
+TEST_F(HistoryBudgetDeathTest, AmplifyWithoutRoomForASecondArrayRunsInPlace)
+{
+    const uint64_t samples_num = 64 * MB / sizeof(int32_t);
+    Waves_Make({4, samples_num});
+    const auto amplify_limited = [this, samples_num] {
+        std::FILE *statm = std::fopen("/proc/self/statm", "r");
+        unsigned long long pages = 0;
+        if (!statm || std::fscanf(statm, "%llu", &pages) != 1)
+            std::exit(3);
+        std::fclose(statm);
+        rlimit limit;
+        limit.rlim_cur = limit.rlim_max = pages * uint64_t(sysconf(_SC_PAGE_SIZE)) + 16 * MB;
+        setrlimit(RLIMIT_AS, &limit);
+        Amplify(0);
+        const size_t steps_before = m_history.Undo_GetNum();
+        MessageCapture capture;
+        Amplify(1);
+        for (const auto &entry : capture.Entries())
+            std::fprintf(stderr, "[%d] %s\n", static_cast<int>(entry.level), entry.text.c_str());
+        const Wave &wave = *m_project.m_waves[1];
+        const bool doubled = wave.m_data[0] == 0x42424242 && wave.m_data[samples_num - 1] == 0x42424242;
+        std::exit(doubled && steps_before == 1 && !m_history.Undo_IsPossible() ? 0 : 1);
+    };
+    EXPECT_EXIT(amplify_limited(), testing::ExitedWithCode(0),
+                "^\\[1\\] " + Regex_Escape("History::Action_End () :  the action can't be undone") + ".*\n$");
 }
 
 // Undoing a doubling gives the step the doubled array; when that passes the
