@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/message.h"
+#include "base/progress.h"
 #include "sound/history_action.h"
 #include "sound/project.h"
 
@@ -207,11 +208,15 @@ bool Project::Range_Amplify(const TimeRange &range, uint32_t multiply_quant, uin
     bool is_any = false;
     {
         HistoryAction action(m_history, step_name);
-        for (Wave *wave : Waves_GetSelected(*this))
+        const std::vector<Wave *> waves = Waves_GetSelected(*this);
+        for (size_t i = 0; i < waves.size(); ++i)
         {
+            Wave *wave = waves[i];
             const SampleSpan span = TimeRange_GetSamples(range, *wave);
             if (!span.count)
                 continue;
+            // The progress sees the waves as equal parts, as for a whole-wave command.
+            const ProgressPart part(i, waves.size());
             wave->Process_Amplify(multiply_quant, divide_quant, span.first, span.count);
             is_any = true;
             Files_UpdateForWave(wave->m_project_ix);
