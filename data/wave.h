@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "data/sample_array.h"
 
@@ -164,6 +165,11 @@ public:
     // In place: every sample times multiply / divide (truncated toward zero), clipped,
     // with an error when anything was clipped.
     void Process_Amplify(uint32_t multiply_quant, uint32_t divide_quant);
+    // The same on the `count` samples from `first` only (clipped to the wave); the
+    // others stay as they are.
+    void Process_Amplify(uint32_t multiply_quant, uint32_t divide_quant, uint64_t first, uint64_t count);
+    // False, with the error Process_Amplify writes, for equal quants or a zero one.
+    static bool Process_Amplify_IsValid(uint32_t multiply_quant, uint32_t divide_quant);
     // `samples_num` silent samples at `offset` (WAVE_SAMPLES__ALL: at the end). An offset
     // past the end or a size past 64 bits is refused with a warning.
     void Samples_Insert(uint64_t offset, uint64_t samples_num);
@@ -171,10 +177,19 @@ public:
     // reaching past the end (WAVE_SAMPLES__ALL included) removes only what remains.
     // An offset past the end is refused with a warning.
     void Samples_Remove(uint64_t offset, uint64_t samples_num);
+    // Copies of the `count` samples at `samples` put in at `offset` (WAVE_SAMPLES__ALL:
+    // at the end). Refused with a warning as Samples_Insert refuses.
+    void Samples_InsertFrom(uint64_t offset, const int32_t *samples, uint64_t count);
+    // Keeps only the `count` samples from `first` (clipped to the wave; none past its end).
+    void Samples_Crop(uint64_t first, uint64_t count);
+    // `out` becomes the `count` samples from `first`, clipped to the wave (empty past its end).
+    void Samples_Copy(uint64_t first, uint64_t count, std::vector<int32_t> &out) const;
 
     // m_level_min and m_level_max: the most negative and most positive sample, 0 when
     // there is none of that sign.
     void Levels_Update();
+    // The same over the `count` samples from `first` only (clipped to the wave).
+    void Levels_Update(uint64_t first, uint64_t count);
 
 private:
     // The first and last sample index under the column at `moment` (last inclusive),

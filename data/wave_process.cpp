@@ -229,23 +229,37 @@ void Wave::Process_Samples_Double()
     Message_Notify("wave samplerate doubled");
 }
 
-void Wave::Process_Amplify(uint32_t multiply_quant, uint32_t divide_quant)
+bool Wave::Process_Amplify_IsValid(uint32_t multiply_quant, uint32_t divide_quant)
 {
     if (multiply_quant == divide_quant)
     {
         Message_Error("Wave::Process_Amplify () :  output quant is equal to the input one; exiting");
-        return;
+        return false;
     }
     if (!multiply_quant)
     {
         Message_Error("Wave::Process_Amplify () :  multiply quant is zero; exiting");
-        return;
+        return false;
     }
     if (!divide_quant)
     {
         Message_Error("Wave::Process_Amplify () :  divide quant is zero; exiting");
-        return;
+        return false;
     }
+    return true;
+}
+
+void Wave::Process_Amplify(uint32_t multiply_quant, uint32_t divide_quant)
+{
+    Process_Amplify(multiply_quant, divide_quant, 0, m_samples_num);
+}
+
+void Wave::Process_Amplify(uint32_t multiply_quant, uint32_t divide_quant, uint64_t first, uint64_t count)
+{
+    if (!Process_Amplify_IsValid(multiply_quant, divide_quant))
+        return;
+    first = std::min(first, m_samples_num);
+    count = std::min(count, m_samples_num - first);
     // Samples the history keeps must stay as they are: the gain then writes a new
     // array, which costs no more than the copy keeping them would. The array comes
     // first, so that the history drops no older step to keep an action that cannot
@@ -268,22 +282,31 @@ void Wave::Process_Amplify(uint32_t multiply_quant, uint32_t divide_quant)
     const uint32_t gcd = Gcd(multiply_quant, divide_quant);
     const int64_t multiply = multiply_quant / gcd;
     const uint64_t divide = divide_quant / gcd;
-    const int32_t *in = m_data.get();
-    int32_t *out = is_kept ? m_data_processing.get() : m_data.get();
+    const int32_t *in = m_data.get() + first;
+    int32_t *out = (is_kept ? m_data_processing.get() : m_data.get()) + first;
+    if (is_kept)
+    {
+        // The new array takes the samples around the span unchanged.
+        if (first)
+            std::memcpy(m_data_processing.get(), m_data.get(), first * sizeof(int32_t));
+        const uint64_t tail = m_samples_num - first - count;
+        if (tail)
+            std::memcpy(out + count, in + count, tail * sizeof(int32_t));
+    }
     // In steps, so that the progress sees it; it never stops between them.
-    auto scale_in_steps = [this, in, out](auto scale) {
+    auto scale_in_steps = [count, in, out](auto scale) {
         uint32_t cut = 0;
-        for (uint64_t first = 0; first < m_samples_num; first += PROGRESS__STEP)
+        for (uint64_t done = 0; done < count; done += PROGRESS__STEP)
         {
-            Progress_Report(first, m_samples_num);
-            cut |= scale(in + first, out + first, std::min(m_samples_num - first, PROGRESS__STEP));
+            Progress_Report(done, count);
+            cut |= scale(in + done, out + done, std::min(count - done, PROGRESS__STEP));
         }
         return cut;
     };
     uint32_t cut;
     if (divide == 1)
-        cut = scale_in_steps([=](const int32_t *from, int32_t *to, uint64_t count) {
-            return Samples_Multiply(from, to, count, static_cast<uint32_t>(multiply));
+        cut = scale_in_steps([=](const int32_t *from, int32_t *to, uint64_t num) {
+            return Samples_Multiply(from, to, num, static_cast<uint32_t>(multiply));
         });
     else if (!(divide & (divide - 1)))
     {
@@ -291,8 +314,8 @@ void Wave::Process_Amplify(uint32_t multiply_quant, uint32_t divide_quant)
         while ((uint64_t(1) << shift) < divide)
             ++shift;
         const int64_t round_toward_zero = static_cast<int64_t>(divide - 1);
-        cut = scale_in_steps([=](const int32_t *from, int32_t *to, uint64_t count) {
-            return Samples_Scale(from, to, count, [=](int64_t s) {
+        cut = scale_in_steps([=](const int32_t *from, int32_t *to, uint64_t num) {
+            return Samples_Scale(from, to, num, [=](int64_t s) {
                 const int64_t product = s * multiply;
                 return (product + ((product >> 63) & round_toward_zero)) >> shift;
             });
@@ -301,8 +324,8 @@ void Wave::Process_Amplify(uint32_t multiply_quant, uint32_t divide_quant)
     else
     {
         const Divisor divisor(divide);
-        cut = scale_in_steps([=](const int32_t *from, int32_t *to, uint64_t count) {
-            return Samples_Scale(from, to, count, [=](int64_t s) { return divisor.Divide(s * multiply); });
+        cut = scale_in_steps([=](const int32_t *from, int32_t *to, uint64_t num) {
+            return Samples_Scale(from, to, num, [=](int64_t s) { return divisor.Divide(s * multiply); });
         });
     }
     m_is_level_cut = cut != 0;

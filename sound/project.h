@@ -9,6 +9,7 @@
 #include "data/wave.h"
 #include "sound/file.h"
 #include "sound/history.h"
+#include "sound/time_range.h"
 
 constexpr uint32_t PROJECT_FILES_MAX = 1024;
 constexpr uint32_t PROJECT_WAVES_MAX = 1024;
@@ -69,6 +70,37 @@ public:
     // most negative and most positive of their levels. With none selected only the
     // warning of Waves_IsAnySelected, and both keep their values.
     void Waves_UpdateLevels();
+
+    // Edits of a stretch of time. Each acts on the selected waves, finding each wave's
+    // samples from its own rate (TimeRange_GetSamples), is one step of the history
+    // named as given, and refreshes the records of the files holding the waves it
+    // changed. False with a warning when nothing could be done: no wave selected
+    // (the warning of Waves_IsAnySelected) or an empty range.
+
+    // Removes the range's samples. Step "Delete".
+    bool Range_Delete(const TimeRange &range);
+    // Keeps only the range's samples. Step "Crop to range".
+    bool Range_Crop(const TimeRange &range);
+    // `clipboard` becomes the range's samples of each selected wave, in list order,
+    // with the wave's rate. Changes nothing.
+    bool Range_Copy(const TimeRange &range, Clipboard &clipboard) const;
+    // Range_Copy, then Range_Delete. Step "Cut".
+    bool Range_Cut(const TimeRange &range, Clipboard &clipboard);
+    // Puts the clipboard's samples in at the first sample at or after `moment` (the
+    // end of a wave it is past): clipboard wave i into the i-th selected wave, or a
+    // single clipboard wave into each. Another count, or a clipboard rate that differs
+    // from its wave's, refuses the whole paste with a warning and changes nothing.
+    // Step "Paste".
+    bool Clipboard_Paste(int64_t moment, const Clipboard &clipboard);
+    // Puts in at `moment` as many silent samples as [moment, moment + length) covers at
+    // each wave's rate (TimeRange_GetSamplesNum; not clipped to the wave's end).
+    // Step "Insert silence".
+    bool Silence_Insert(int64_t moment, int64_t length);
+    // Wave::Process_Amplify on the range's samples only. Step `step_name`.
+    bool Range_Amplify(const TimeRange &range, uint32_t multiply_quant, uint32_t divide_quant,
+                       const std::string &step_name = "Amplify double");
+    // Waves_UpdateLevels over the range's samples only; an empty range only warns.
+    void Waves_UpdateLevels(const TimeRange &range);
 
     std::array<std::unique_ptr<File>, PROJECT_FILES_MAX> m_files;
     std::array<std::unique_ptr<Wave>, PROJECT_WAVES_MAX> m_waves;

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "sound/project.h"
+
 void Bytes_Add16(Bytes &bytes, uint16_t value)
 {
     bytes.push_back(static_cast<uint8_t>(value));
@@ -187,4 +189,47 @@ DebugCheckFailsTest::DebugCheckFailsTest()
 DebugCheckFailsTest::~DebugCheckFailsTest()
 {
     Debug_CheckHookSet(std::move(m_previous));
+}
+
+ProjectState ProjectState::Get(const Project &project)
+{
+    ProjectState state;
+    for (uint32_t i = 0; i < project.m_waves_num; ++i)
+    {
+        const Wave &w = *project.m_waves[i];
+        state.waves.push_back({std::vector<int32_t>(w.m_data.get(), w.m_data.get() + (w.m_data ? w.m_samples_num : 0)),
+                               w.m_sample_rate, w.m_is_unloaded, bool(w.m_data)});
+    }
+    for (uint32_t i = 0; i < project.m_files_num; ++i)
+    {
+        const File &f = *project.m_files[i];
+        FileState file{f.m_file_name,
+                       f.m_info.format,
+                       f.m_info.subformat,
+                       f.m_info.bits_per_sample,
+                       f.m_info.channels_num,
+                       f.m_bytes_per_sample,
+                       f.m_info.sample_rate,
+                       f.m_info.samples_num,
+                       {}};
+        for (int32_t j = 0; j < f.m_containing_waves_num; ++j)
+            file.waves.push_back(f.m_waves[size_t(j)]->m_project_ix);
+        state.files.push_back(file);
+    }
+    return state;
+}
+
+void PrintTo(const ProjectState &state, std::ostream *os)
+{
+    for (const auto &w : state.waves)
+        *os << "[wave " << w.samples.size() << " samples, " << w.rate << " Hz" << (w.is_unloaded ? ", unloaded" : "")
+            << "] ";
+    for (const auto &f : state.files)
+    {
+        *os << "[file " << f.path << " format " << f.format << "/" << f.subformat << " " << f.bits << " bits "
+            << f.rate << " Hz " << f.samples_num << " samples, waves";
+        for (int32_t w : f.waves)
+            *os << " " << w;
+        *os << "] ";
+    }
 }

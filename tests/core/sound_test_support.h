@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "base/debug_check.h"
 #include "data/wave.h"
 #include "sound/file.h"
+
+class Project;
 
 using Bytes = std::vector<uint8_t>;
 
@@ -75,3 +78,43 @@ public:
 private:
     DebugCheckHook m_previous;
 };
+
+// Everything an action may change, as plain values: two states compare equal only
+// when every sample, rate, flag, record and wave list is the same.
+struct ProjectState
+{
+    struct WaveState
+    {
+        std::vector<int32_t> samples;
+        uint32_t rate;
+        bool is_unloaded;
+        bool has_data;
+        bool operator==(const WaveState &o) const
+        {
+            return samples == o.samples && rate == o.rate && is_unloaded == o.is_unloaded && has_data == o.has_data;
+        }
+    };
+    struct FileState
+    {
+        std::string path;
+        int32_t format, subformat;
+        uint16_t bits, channels, bytes_per_sample;
+        uint32_t rate;
+        uint64_t samples_num;
+        std::vector<int32_t> waves;
+        bool operator==(const FileState &o) const
+        {
+            return path == o.path && format == o.format && subformat == o.subformat && bits == o.bits &&
+                   channels == o.channels && bytes_per_sample == o.bytes_per_sample && rate == o.rate &&
+                   samples_num == o.samples_num && waves == o.waves;
+        }
+    };
+    std::vector<WaveState> waves;
+    std::vector<FileState> files;
+    bool operator==(const ProjectState &o) const { return waves == o.waves && files == o.files; }
+    bool operator!=(const ProjectState &o) const { return !(*this == o); }
+
+    static ProjectState Get(const Project &project);
+};
+
+void PrintTo(const ProjectState &state, std::ostream *os);
