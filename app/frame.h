@@ -100,6 +100,11 @@ private:
     void OnCloseWindow(wxCloseEvent &event);
     void OnUndo(wxCommandEvent &event);
     void OnRedo(wxCommandEvent &event);
+    // The Edit menu's commands on the time range.
+    void OnEditRange(wxCommandEvent &event);
+    // Del in the display deletes the time range; the other panes keep their Del.
+    void OnCharHook(wxKeyEvent &event);
+    void OnMenuOpen(wxMenuEvent &event);
     // What follows an undo or redo: the display, the trees and the status bar
     // show the state it restored.
     void Undone_Show();
