@@ -38,15 +38,14 @@ void Menu_Edit::Create()
     wxMenuItem *redo = m_menu->Append(ID_EDIT__REDO, Label_Get(false, wxString()), "Redo the last undone change");
     redo->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, 'Y', ID_EDIT__REDO));
     m_menu->AppendSeparator();
-    m_menu->Append(ID_EDIT__CUT, "Cu&t\tCtrl+X", "Move the time range of the selected waves to the clipboard");
-    m_menu->Append(ID_EDIT__COPY, "&Copy\tCtrl+C", "Copy the time range of the selected waves to the clipboard");
-    m_menu->Append(ID_EDIT__PASTE, "&Paste\tCtrl+V", "Insert the clipboard into the selected waves at the cursor");
-    m_menu->Append(ID_EDIT__DELETE, "&Delete\tDel", "Remove the time range from the selected waves");
-    m_menu->Append(ID_EDIT__CROP, "C&rop to range", "Keep only the time range of the selected waves");
-    m_menu->Append(ID_EDIT__SILENCE_INSERT, "&Insert silence",
-                   "Insert silence as long as the time range at the cursor");
+    m_menu->Append(ID_EDIT__CUT, "Cu&t\tCtrl+X", "Move the time range to the clipboard");
+    m_menu->Append(ID_EDIT__COPY, "&Copy\tCtrl+C", "Copy the time range to the clipboard");
+    m_menu->Append(ID_EDIT__PASTE, "&Paste\tCtrl+V", "Insert the clipboard at the cursor");
+    m_menu->Append(ID_EDIT__DELETE, "&Delete\tDel", "Remove the time range");
+    m_menu->Append(ID_EDIT__CROP, "C&rop to range", "Keep only the time range");
+    m_menu->Append(ID_EDIT__SILENCE_INSERT, "&Insert silence", "Insert silence at the cursor");
     m_menu->AppendSeparator();
-    m_menu->Append(ID_EDIT__SELECT_ALL, "Select &all\tCtrl+A", "Select the whole time of the selected waves");
+    m_menu->Append(ID_EDIT__SELECT_ALL, "Select &all\tCtrl+A", "Select the whole time");
     Items_Update();
 }
 

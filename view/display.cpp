@@ -69,6 +69,12 @@ Display::Display(wxWindow *parent, Project &project)
     Layout_Update();
 }
 
+Display::~Display()
+{
+    if (HasCapture())
+        ReleaseMouse();
+}
+
 void Display::Config_Load()
 {
     wxConfigBase *config = wxConfigBase::Get();

@@ -29,6 +29,8 @@ class Display : public wxScrolledWindow, public DisplayGeometry
 {
 public:
     Display(wxWindow *parent, Project &project);
+    // Lets go of the mouse a drag holds.
+    ~Display() override;
 
     // "/Display" "wave_view", default WAVE_VIEW_MODE__MIPMAP, taken as it is read.
     void Config_Load();

@@ -59,8 +59,6 @@ void Display::OnLeftDown(wxMouseEvent &event)
     m_drag_press = p;
     m_drag_row = Range_RowAtY(p.y, m_proj.m_waves_num);
     m_drag_row_last = -1;
-    if (!HasCapture())
-        CaptureMouse();
     Refresh();
     Listener_Call();
     // The toolkit still gives the window the focus on a click.
@@ -99,6 +97,9 @@ void Display::Drag_To(const wxPoint &p)
             std::abs(p.y - m_drag_press.y) <= DISPLAY_DRAG__CLICK_SLACK)
             return;
         m_drag_moved = true;
+        // From here on the drag goes on outside the window too.
+        if (!HasCapture())
+            CaptureMouse();
     }
     const int32_t row = Range_RowAtY(p.y, m_proj.m_waves_num);
     if (row != m_drag_row_last)
