@@ -4,7 +4,6 @@
 #include <wx/display.h>
 #include <wx/log.h>
 #include <wx/menu.h>
-#include <wx/utils.h>
 
 #include "app/application_icon.xpm"
 #include "app/event_types.h"
@@ -489,7 +488,7 @@ void Frame::OnEditRange(wxCommandEvent &event)
 {
     // Del reaches the menu as its accelerator from any pane that leaves the key
     // alone; only the display's Del is for the range (OnCharHook sends it).
-    if (event.GetId() == ID_EDIT__DELETE && wxGetKeyState(WXK_DELETE) && wxWindow::FindFocus() != m_display)
+    if (event.GetId() == ID_EDIT__DELETE && m_delete_elsewhere)
         return;
     if (m_menu_edit.Range_Command(event.GetId()))
         Undone_Show();
@@ -498,10 +497,16 @@ void Frame::OnEditRange(wxCommandEvent &event)
 
 void Frame::OnCharHook(wxKeyEvent &event)
 {
-    if (event.GetKeyCode() == WXK_DELETE && event.GetModifiers() == wxMOD_NONE && wxWindow::FindFocus() == m_display)
+    if (event.GetKeyCode() == WXK_DELETE && event.GetModifiers() == wxMOD_NONE)
     {
-        ProcessCommand(ID_EDIT__DELETE);
-        return;
+        if (wxWindow::FindFocus() == m_display)
+        {
+            ProcessCommand(ID_EDIT__DELETE);
+            return;
+        }
+        // The accelerator, if it comes, comes within this key press.
+        m_delete_elsewhere = true;
+        CallAfter([this] { m_delete_elsewhere = false; });
     }
     event.Skip();
 }

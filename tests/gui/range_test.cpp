@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,11 +14,14 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/menu.h>
+#include <wx/uiaction.h>
 #include <wx/region.h>
 #include <wx/utils.h>
 
 #include "app/frame.h"
 #include "app/status_bar.h"
+#include "app/file_tree_ctrl.h"
+#include "app/window_files.h"
 #include "files_test_support.h"
 #include "gui_test_support.h"
 #include "menus/menu_analyze.h"
@@ -192,6 +197,37 @@ protected:
         }
         ADD_FAILURE() << "the window never stopped changing";
         return previous;
+    }
+
+    static bool Events_WaitUntil(const std::function<bool()> &done)
+    {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < give_up)
+        {
+            Events_Flush();
+            wxMilliSleep(2);
+        }
+        return done();
+    }
+
+    // The key typed on the keyboard while `window` has the focus, through the X
+    // server: the toolkit's key handling and the menu accelerators take part.
+    void Key_Type(wxWindow *window, int key)
+    {
+        m_frame->Raise();
+        window->SetFocus();
+        ASSERT_TRUE(Events_WaitUntil([window] { return wxWindow::FindFocus() == window; }))
+            << "the focus never reached " << window->GetName();
+        int releases = 0;
+        const auto count = [&releases](wxKeyEvent &event) {
+            ++releases;
+            event.Skip();
+        };
+        window->Bind(wxEVT_KEY_UP, count);
+        wxUIActionSimulator().Char(key);
+        EXPECT_TRUE(Events_WaitUntil([&releases] { return releases > 0; })) << "the key never arrived";
+        window->Unbind(wxEVT_KEY_UP, count);
+        Events_Flush();
     }
 
     static Rgb Pixel(const wxImage &image, int x, int y)
@@ -506,4 +542,28 @@ TEST_F(RangeTest, HalfWithARangeProcessesWholeWavesAndSaysSo)
     EXPECT_NE(std::find(texts.begin(), texts.end(),
                         "Menu_Process::OnSamplerateHalf () :  a time range is set; the whole waves are processed"),
               texts.end());
+}
+
+TEST_F(RangeTest, DelAndEscapeFromTheKeyboard)
+{
+    Open({Ramp(SAMPLES), Ramp(SAMPLES)});
+    Drag(X(100), Y(0), X(350), Y(0));
+    ASSERT_EQ(m_frame->m_window_files->m_trees.size(), 2u);
+
+    // A file tree keeps its Del: the range stays whole.
+    Key_Type(m_frame->m_window_files->m_trees[1], WXK_DELETE);
+    EXPECT_EQ(m_project->m_waves[0]->m_samples_num, SAMPLES);
+    EXPECT_TRUE(m_display->Range_IsSet());
+
+    Key_Type(m_display, WXK_DELETE);
+    EXPECT_EQ(m_project->m_waves[0]->m_samples_num, SAMPLES - 2000);
+    EXPECT_EQ(m_project->m_waves[1]->m_samples_num, SAMPLES);
+    EXPECT_FALSE(m_display->Range_IsSet());
+
+    Drag(X(100), Y(0), X(350), Y(0));
+    Key_Type(m_display, WXK_ESCAPE);
+    EXPECT_FALSE(m_display->Range_IsSet());
+    // With nothing to delete, Del deletes nothing.
+    Key_Type(m_display, WXK_DELETE);
+    EXPECT_EQ(m_project->m_waves[0]->m_samples_num, SAMPLES - 2000);
 }
