@@ -48,6 +48,8 @@ wxBEGIN_EVENT_TABLE(Frame, wxFrame)
     EVT_CLOSE(Frame::OnCloseWindow)
     EVT_MENU(ID_EDIT__UNDO, Frame::OnUndo)
     EVT_MENU(ID_EDIT__REDO, Frame::OnRedo)
+    EVT_MENU_RANGE(ID_EDIT__CUT, ID_EDIT__SELECT_ALL, Frame::OnEditRange)
+    EVT_MENU_OPEN(Frame::OnMenuOpen)
     EVT_MENU(ID_OPTIONS__UNDO_MEMORY, Frame::OnUndoMemory)
     EVT_MENU(ID_ANALYZE__LEVELS, Frame::OnLevels)
     EVT_MENU(ID_OPTIONS__CONFIG_DELETE, Frame::OnConfigDelete)
@@ -164,6 +166,9 @@ Frame::Frame()
 
     m_menu_view.Display_Set(m_display);
     m_project.m_history.Listener_Set([this] { Changes_Show(); });
+    m_display->Listener_Set([this] { m_menu_edit.Items_Update(); });
+    m_menu_edit.Items_Update();
+    Bind(wxEVT_CHAR_HOOK, &Frame::OnCharHook, this);
 
     PushEventHandler(&m_menu_help);
     PushEventHandler(&m_menu_process);
@@ -174,6 +179,7 @@ Frame::~Frame()
 {
     Playback_Stop();
     m_project.m_history.Listener_Set(nullptr);
+    m_display->Listener_Set(nullptr);
     PopEventHandler(false);
     PopEventHandler(false);
     PopEventHandler(false);
@@ -407,6 +413,7 @@ void Frame::Files_Opened(bool had_waves)
         m_display->Zoom_Fit();
     m_display->Layout_Update();
     m_window_files->Trees_Rebuild(m_project.m_files.data(), m_project.m_files_num);
+    m_menu_edit.Items_Update();
     if (!m_display_focused)
     {
         m_display->SetFocus();
@@ -476,6 +483,39 @@ void Frame::OnRedo(wxCommandEvent &)
     Playback_Stop();
     if (m_menu_edit.Redo())
         Undone_Show();
+}
+
+void Frame::OnEditRange(wxCommandEvent &event)
+{
+    // Del reaches the menu as its accelerator from any pane that leaves the key
+    // alone; only the display's Del is for the range (OnCharHook sends it).
+    if (event.GetId() == ID_EDIT__DELETE && m_delete_elsewhere)
+        return;
+    if (m_menu_edit.Range_Command(event.GetId()))
+        Undone_Show();
+    m_menu_edit.Items_Update();
+}
+
+void Frame::OnCharHook(wxKeyEvent &event)
+{
+    if (event.GetKeyCode() == WXK_DELETE && event.GetModifiers() == wxMOD_NONE)
+    {
+        if (wxWindow::FindFocus() == m_display)
+        {
+            ProcessCommand(ID_EDIT__DELETE);
+            return;
+        }
+        // The accelerator, if it comes, comes within this key press.
+        m_delete_elsewhere = true;
+        CallAfter([this] { m_delete_elsewhere = false; });
+    }
+    event.Skip();
+}
+
+void Frame::OnMenuOpen(wxMenuEvent &event)
+{
+    m_menu_edit.Items_Update();
+    event.Skip();
 }
 
 void Frame::Undone_Show()

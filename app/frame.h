@@ -100,6 +100,11 @@ private:
     void OnCloseWindow(wxCloseEvent &event);
     void OnUndo(wxCommandEvent &event);
     void OnRedo(wxCommandEvent &event);
+    // The Edit menu's commands on the time range.
+    void OnEditRange(wxCommandEvent &event);
+    // Del in the display deletes the time range; the other panes keep their Del.
+    void OnCharHook(wxKeyEvent &event);
+    void OnMenuOpen(wxMenuEvent &event);
     // What follows an undo or redo: the display, the trees and the status bar
     // show the state it restored.
     void Undone_Show();
@@ -109,6 +114,9 @@ private:
 
     StatusBar *m_status_bar = nullptr;
     StatusBar *m_status_bar_previous = nullptr;
+    // A Del is on its way to a pane other than the display: should no pane take
+    // it, its accelerator must not delete the range.
+    bool m_delete_elsewhere = false;
 
     // A window manager places a newly shown window where it likes (openbox: at
     // (0, 0)) and passes it through a few tiny sizes on the way. For a short while

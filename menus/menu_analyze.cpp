@@ -10,6 +10,7 @@
 #include "app/string_wx.h"
 #include "sound/level_report.h"
 #include "sound/project.h"
+#include "view/display.h"
 
 Menu_Analyze::Menu_Analyze(Frame &frame, Project &project)
     : m_menu(new wxMenu(0)), m_project(project), m_frame(frame)
@@ -26,7 +27,10 @@ void Menu_Analyze::Levels_Analyze()
     std::string report;
     try
     {
-        report = LevelReport_Text(m_project);
+        // A time range set in the display narrows the levels to its samples.
+        const Display *display = m_frame.m_display;
+        const TimeRange range = display ? display->Range_GetTime() : TimeRange();
+        report = LevelReport_Text(m_project, range.IsEmpty() ? nullptr : &range);
     }
     catch (const std::bad_alloc &)
     {

@@ -2,8 +2,31 @@
 
 #include <wx/menu.h>
 
+#include "app/event_types.h"
+#include "app/frame.h"
 #include "app/string_wx.h"
 #include "sound/project.h"
+#include "view/display.h"
+
+namespace {
+
+bool Waves_IsAnySelectedQuiet(const Project &project)
+{
+    for (uint32_t i = 0; i < project.m_waves_num; ++i)
+        if (project.m_is_wave_selected[i])
+            return true;
+    return false;
+}
+
+bool Waves_HaveSamples(const Project &project)
+{
+    for (uint32_t i = 0; i < project.m_waves_num; ++i)
+        if (!Display::Wave_IsEmpty(*project.m_waves[i]))
+            return true;
+    return false;
+}
+
+} // namespace
 
 Menu_Edit::Menu_Edit(Frame &frame, Project &project) : m_menu(new wxMenu(0)), m_project(project), m_frame(frame)
 {
@@ -15,6 +38,14 @@ void Menu_Edit::Create()
     wxMenuItem *redo = m_menu->Append(ID_EDIT__REDO, Label_Get(false, wxString()), "Redo the last undone change");
     redo->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, 'Y', ID_EDIT__REDO));
     m_menu->AppendSeparator();
+    m_menu->Append(ID_EDIT__CUT, "Cu&t\tCtrl+X", "Move the time range to the clipboard");
+    m_menu->Append(ID_EDIT__COPY, "&Copy\tCtrl+C", "Copy the time range to the clipboard");
+    m_menu->Append(ID_EDIT__PASTE, "&Paste\tCtrl+V", "Insert the clipboard at the cursor");
+    m_menu->Append(ID_EDIT__DELETE, "&Delete\tDel", "Remove the time range");
+    m_menu->Append(ID_EDIT__CROP, "C&rop to range", "Keep only the time range");
+    m_menu->Append(ID_EDIT__SILENCE_INSERT, "&Insert silence", "Insert silence at the cursor");
+    m_menu->AppendSeparator();
+    m_menu->Append(ID_EDIT__SELECT_ALL, "Select &all\tCtrl+A", "Select the whole time");
     Items_Update();
 }
 
@@ -38,6 +69,15 @@ void Menu_Edit::Items_Update()
     m_menu->Enable(ID_EDIT__UNDO, history.Undo_IsPossible());
     m_menu->SetLabel(ID_EDIT__REDO, Label_Get(false, String_ToWx(history.Redo_GetName())));
     m_menu->Enable(ID_EDIT__REDO, history.Redo_IsPossible());
+
+    // The display comes after the menus: until then nothing has a range.
+    const Display *display = m_frame.m_display;
+    const bool selected = Waves_IsAnySelectedQuiet(m_project);
+    const bool range = display && display->Range_IsSet() && selected;
+    for (const int id : {ID_EDIT__CUT, ID_EDIT__COPY, ID_EDIT__DELETE, ID_EDIT__CROP, ID_EDIT__SILENCE_INSERT})
+        m_menu->Enable(id, range);
+    m_menu->Enable(ID_EDIT__PASTE, display && selected && !m_clipboard.IsEmpty());
+    m_menu->Enable(ID_EDIT__SELECT_ALL, display && Waves_HaveSamples(m_project));
 }
 
 bool Menu_Edit::Undo()
@@ -48,4 +88,57 @@ bool Menu_Edit::Undo()
 bool Menu_Edit::Redo()
 {
     return m_project.m_history.Redo();
+}
+
+bool Menu_Edit::Range_Command(int id)
+{
+    Display &display = *m_frame.m_display;
+    const TimeRange range = display.Range_GetTime();
+    const auto waves_changing = [this] {
+        // The device may be reading the samples about to be replaced.
+        wxCommandEvent event(EVENT_TYPE__WAVES_CHANGING, wxID_ANY);
+        event.SetEventObject(&m_frame);
+        m_frame.GetEventHandler()->ProcessEvent(event);
+    };
+    bool done = false;
+    switch (id)
+    {
+    case ID_EDIT__CUT:
+        waves_changing();
+        done = m_project.Range_Cut(range, m_clipboard);
+        break;
+    case ID_EDIT__COPY:
+        // Changes no wave: only Paste's greying.
+        m_project.Range_Copy(range, m_clipboard);
+        Items_Update();
+        return false;
+    case ID_EDIT__PASTE:
+        waves_changing();
+        done = m_project.Clipboard_Paste(display.Cursor_GetMoment(), m_clipboard);
+        break;
+    case ID_EDIT__DELETE:
+        waves_changing();
+        done = m_project.Range_Delete(range);
+        break;
+    case ID_EDIT__CROP:
+        waves_changing();
+        done = m_project.Range_Crop(range);
+        break;
+    case ID_EDIT__SILENCE_INSERT:
+        waves_changing();
+        done = m_project.Silence_Insert(display.Cursor_GetMoment(), range.end - range.begin);
+        // The range stays: the same length can go in again.
+        return done;
+    case ID_EDIT__SELECT_ALL: return display.Range_SelectAll();
+    default: return false;
+    }
+    if (!done)
+        return false;
+    // The range's time is gone or moved: the cursor marks where it was.
+    if (id == ID_EDIT__CROP)
+        display.Cursor_FromMoment(0);
+    else if (id != ID_EDIT__PASTE)
+        display.Cursor_FromMoment(range.begin);
+    display.Range_Clear();
+    return true;
 }

@@ -209,6 +209,12 @@ void Menu_Play::OnCharHook(wxKeyEvent &event)
             m_frame.ProcessCommand(ID_PLAY__STOP);
             return;
         }
+        // Not playing: Escape lets go of the display's time range, whichever pane has the focus.
+        else if (event.GetKeyCode() == WXK_ESCAPE && m_frame.m_display->Range_IsSet())
+        {
+            m_frame.m_display->Range_Clear();
+            return;
+        }
     }
     event.Skip();
 }

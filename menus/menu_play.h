@@ -25,7 +25,8 @@ constexpr int ID_PLAY__FOLLOW = 6203;
 constexpr int MENU_PLAY__TIMER_MS = 33;
 
 // The "&Play" menu and playback itself: Space plays the waves to play from the
-// cursor and stops them again, Escape stops. It owns the sound output for the
+// cursor and stops them again, Escape stops (while nothing plays it lets go of
+// the display's time range). It owns the sound output for the
 // whole run and the timer that polls it, moves the display's position line,
 // writes the play time into the status bar and sees the end. It also keeps the
 // playback settings ("/Playback": "device", "follow") and runs the Options >

@@ -5,10 +5,12 @@
 #include "app/event_types.h"
 #include "app/frame.h"
 #include "app/progress_gui.h"
+#include "base/message.h"
 #include "data/wave.h"
 #include "dialogs/dialog_resample.h"
 #include "sound/history_action.h"
 #include "sound/project.h"
+#include "view/display.h"
 
 namespace {
 
@@ -86,8 +88,15 @@ void Menu_Process::WavesChanging_Send()
     ProcessEvent(event);
 }
 
+bool Menu_Process::Range_IsSet() const
+{
+    return m_frame.m_display && m_frame.m_display->Range_IsSet();
+}
+
 void Menu_Process::OnSamplerateHalf(wxCommandEvent &)
 {
+    if (Range_IsSet())
+        Message_Notify("Menu_Process::OnSamplerateHalf () :  a time range is set; the whole waves are processed");
     WavesChanging_Send();
     ProgressGui progress(&m_frame, wxEmptyString, false);
     {
@@ -99,6 +108,8 @@ void Menu_Process::OnSamplerateHalf(wxCommandEvent &)
 
 void Menu_Process::OnSamplerateDouble(wxCommandEvent &)
 {
+    if (Range_IsSet())
+        Message_Notify("Menu_Process::OnSamplerateDouble () :  a time range is set; the whole waves are processed");
     WavesChanging_Send();
     ProgressGui progress(&m_frame, wxEmptyString, false);
     {
@@ -116,6 +127,8 @@ void Menu_Process::OnResample(wxCommandEvent &)
     m_dialog_resample->m_samplerate_detected = rate;
     if (m_dialog_resample->ShowModal() != wxID_OK)
         return;
+    if (Range_IsSet())
+        Message_Notify("Menu_Process::OnResample () :  a time range is set; the whole waves are processed");
     WavesChanging_Send();
     ProgressGui progress(&m_frame, wxEmptyString, false);
     {
@@ -128,6 +141,13 @@ void Menu_Process::OnResample(wxCommandEvent &)
 void Menu_Process::OnAmplifyDouble(wxCommandEvent &)
 {
     WavesChanging_Send();
+    if (Range_IsSet())
+    {
+        // The range's samples only, one step of the history as the whole-wave command.
+        m_project.Range_Amplify(m_frame.m_display->Range_GetTime(), 2, 1, "Amplify double");
+        DisplayUpdate_Send();
+        return;
+    }
     ProgressGui progress(&m_frame, wxEmptyString, false);
     {
         HistoryAction action(m_project.m_history, "Amplify double");

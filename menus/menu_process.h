@@ -41,6 +41,8 @@ public:
     DialogResample *m_dialog_resample;
 
 private:
+    // Amplify acts on the display's time range when one is set; the others on whole waves still.
+    bool Range_IsSet() const;
     void OnSamplerateHalf(wxCommandEvent &event);
     void OnSamplerateDouble(wxCommandEvent &event);
     void OnResample(wxCommandEvent &event);

@@ -25,12 +25,15 @@ uint32_t Level_Peak(int32_t level_min, int32_t level_max)
     return negative > positive ? negative : positive;
 }
 
-std::string LevelReport_Text(Project &project)
+std::string LevelReport_Text(Project &project, const TimeRange *range)
 {
     // With nothing selected the project's levels would be stale: no report at all.
     if (!project.Waves_IsAnySelected())
         return std::string();
-    project.Waves_UpdateLevels();
+    if (range)
+        project.Waves_UpdateLevels(*range);
+    else
+        project.Waves_UpdateLevels();
 
     std::string text = "Analyzing relatively to maximal possible level (0.0 dB)\n";
     text += "Totally :  " +

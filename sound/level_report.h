@@ -4,6 +4,7 @@
 #include <string>
 
 class Project;
+struct TimeRange;
 
 // The larger of -min and max as an unsigned number, so that the most negative
 // sample counts as 2147483648.
@@ -14,4 +15,5 @@ uint32_t Level_Peak(int32_t level_min, int32_t level_max);
 // peak as a fraction of full scale (2^31) and in decibels below it. Empty when no
 // wave is selected: the warning "no waves selected" is then all there is to say,
 // and there is no report to show.
-std::string LevelReport_Text(Project &project);
+// With `range`, the levels are those of the range's samples of each wave only.
+std::string LevelReport_Text(Project &project, const TimeRange *range = nullptr);

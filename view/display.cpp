@@ -20,6 +20,16 @@ wxColour Colour_Find(const char *name)
     return wxTheColourDatabase->Find(name);
 }
 
+// Half the colour, half the range's tint: a background the samples stay readable on.
+const wxColour DISPLAY_RANGE__TINT(70, 130, 180);
+
+wxColour Colour_Blend(const wxColour &colour, const wxColour &tint)
+{
+    return wxColour(static_cast<unsigned char>((colour.Red() + tint.Red()) / 2),
+                    static_cast<unsigned char>((colour.Green() + tint.Green()) / 2),
+                    static_cast<unsigned char>((colour.Blue() + tint.Blue()) / 2));
+}
+
 } // namespace
 
 Display::Display(wxWindow *parent, Project &project)
@@ -32,7 +42,9 @@ Display::Display(wxWindow *parent, Project &project)
       m_colour_wave_background(Colour_Find("light grey")),
       m_colour_wave_background_detailed(Colour_Find("grey")),
       m_colour_wave_connection_lines(Colour_Find("black")),
-      m_colour_wave_dots_detailed(Colour_Find("white"))
+      m_colour_wave_dots_detailed(Colour_Find("white")),
+      m_colour_range_background(Colour_Blend(m_colour_wave_background, DISPLAY_RANGE__TINT)),
+      m_colour_range_background_detailed(Colour_Blend(m_colour_wave_background_detailed, DISPLAY_RANGE__TINT))
 {
     wxASSERT_MSG(m_colour_wave_main_pen.IsOk(), "'m_colour_wave_main_pen' is invalid");
     wxASSERT_MSG(m_colour_wave_indent.IsOk(), "'m_colour_wave_indent' is invalid");
@@ -48,11 +60,19 @@ Display::Display(wxWindow *parent, Project &project)
 
     Bind(wxEVT_PAINT, &Display::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, &Display::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &Display::OnLeftUp, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &Display::OnCaptureLost, this);
     Bind(wxEVT_MOTION, &Display::OnMotion, this);
     Bind(wxEVT_LEAVE_WINDOW, &Display::OnLeaveWindow, this);
     Bind(wxEVT_CHAR, &Display::OnChar, this);
 
     Layout_Update();
+}
+
+Display::~Display()
+{
+    if (HasCapture())
+        ReleaseMouse();
 }
 
 void Display::Config_Load()

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <wx/colour.h>
 #include <wx/event.h>
 #include <wx/scrolwin.h>
 
 #include "data/wave.h"
+#include "sound/time_range.h"
 #include "view/display_geometry.h"
 #include "view/shape_batch.h"
 
@@ -26,6 +29,8 @@ class Display : public wxScrolledWindow, public DisplayGeometry
 {
 public:
     Display(wxWindow *parent, Project &project);
+    // Lets go of the mouse a drag holds.
+    ~Display() override;
 
     // "/Display" "wave_view", default WAVE_VIEW_MODE__MIPMAP, taken as it is read.
     void Config_Load();
@@ -72,8 +77,32 @@ public:
     // Draws the line into the current clipping; nothing while hidden.
     void PlayLine_Draw(wxDC &dc);
 
+    // The time range: moments [begin, end) on the rows of the selected waves, shaded
+    // there. A drag across the rows sets it and selects the rows it passes, Shift+click
+    // stretches it from the cursor, a plain click or Escape clears it.
+    // False without a range.
+    bool Range_Get(int64_t &begin, int64_t &end) const;
+    bool Range_IsSet() const { return !m_range.IsEmpty(); }
+    const TimeRange &Range_GetTime() const { return m_range; }
+    // An empty range clears it. Repaints the columns whose shading changes, shows
+    // the range in the status bar and tells the listener.
+    void Range_Set(const TimeRange &range);
+    void Range_Clear() { Range_Set(TimeRange()); }
+    // The whole time of the selected waves (of all waves, all of them selected then,
+    // when none is). False when they hold no samples.
+    bool Range_SelectAll();
+    // The range's line in the status bar; empty without a range.
+    void Range_StatusShow();
+    // Called after the range or the selection of rows has changed.
+    void Listener_Set(std::function<void()> listener) { m_listener = std::move(listener); }
+    // The shading of the range's columns in the row being drawn, inside the damage
+    // and the drawing area at y0; nothing outside Wave_Draw.
+    void Range_Draw(wxDC &dc, int32_t y0, const wxColour &colour);
+
     void OnPaint(wxPaintEvent &event);
     void OnLeftDown(wxMouseEvent &event);
+    void OnLeftUp(wxMouseEvent &event);
+    void OnCaptureLost(wxMouseCaptureLostEvent &event);
     void OnMotion(wxMouseEvent &event);
     void OnLeaveWindow(wxMouseEvent &event);
     void OnChar(wxKeyEvent &event);
@@ -91,6 +120,9 @@ public:
     wxColour m_colour_wave_background_detailed;
     wxColour m_colour_wave_connection_lines;
     wxColour m_colour_wave_dots_detailed;
+    // The two backgrounds blended with a tint inside the range: the samples stay as they are.
+    wxColour m_colour_range_background;
+    wxColour m_colour_range_background_detailed;
 
 private:
     Wave &Wave_Get(uint32_t wave_ix) const;
@@ -101,6 +133,27 @@ private:
 
     // Invalidates the one-pixel column at logical `x` where it is in view.
     void Column_Refresh(int32_t x);
+
+    // Refreshes the logical columns [x_begin, x_end) of every row in view.
+    void Columns_Refresh(int32_t x_begin, int32_t x_end);
+    // A drag has moved to logical `p`: the range from the anchor and the rows from
+    // the pressed one.
+    void Drag_To(const wxPoint &p);
+    void Drag_End();
+    void Listener_Call();
+
+    TimeRange m_range;
+    int32_t m_draw_row = -1; // the row Wave_Draw is drawing
+    std::function<void()> m_listener;
+    // A press of the left button is held: where, the moment the range grows from,
+    // the row pressed and the selection before it (kept under Ctrl).
+    bool m_drag_pressed = false;
+    bool m_drag_moved = false; // past the few pixels a click may wander
+    wxPoint m_drag_press;
+    int64_t m_drag_anchor = 0;
+    int32_t m_drag_row = -1;
+    int32_t m_drag_row_last = -1;
+    std::vector<bool> m_drag_selected_before;
 
     int64_t m_play_line_moment = -1; // where the line stands; -1 while hidden
     wxRect m_damage;       // the damaged rectangle being drawn, logical pixels

@@ -57,6 +57,7 @@ void Display::Wave_Draw(wxDC &dc, const wxRect &rect, uint32_t wave_ix)
     ASSERT_FATAL(wave_ix < m_proj.m_waves_num);
     ASSERT_FATAL(m_wave_height >= 2);
     Wave &wave = Wave_Get(wave_ix);
+    m_draw_row = static_cast<int32_t>(wave_ix);
 
     const int32_t top = Row_GetTop(wave_ix);
     const int32_t row_height = m_wave_height + 2 * m_indent_y;
@@ -84,6 +85,7 @@ void Display::Wave_Draw(wxDC &dc, const wxRect &rect, uint32_t wave_ix)
     else
         Wave_DrawDetailed(dc, static_cast<int32_t>(beg), static_cast<int32_t>(end), wave, m_indent_x, y0);
 
+    m_draw_row = -1;
     Cursor_Draw(dc, top, row_height);
 }
 
@@ -96,6 +98,7 @@ void Display::Wave_DrawColumns(wxDC &dc, int32_t beg_x, int32_t end_x, Wave &wav
     ShapeBatch &bars = m_batch[0];
     bars.Rect_Add(m_damage * wxRect(x0, y0, m_wave_width_max, m_wave_height));
     bars.Draw(dc, m_colour_wave_background);
+    Range_Draw(dc, y0, m_colour_range_background);
     if (Wave_IsEmpty(wave))
         return;
 
@@ -138,6 +141,7 @@ void Display::Wave_DrawDetailed(wxDC &dc, int32_t beg_x, int32_t end_x, Wave &wa
     ShapeBatch &area = m_batch[0];
     area.Rect_Add(m_damage * wxRect(x0, y0, m_wave_width_max, m_wave_height));
     area.Draw(dc, m_colour_wave_background_detailed);
+    Range_Draw(dc, y0, m_colour_range_background_detailed);
     const int32_t mid = y0 + m_wave_height_half - 1;
     const int64_t column = static_cast<int64_t>(m_time_per_pixel);
 
@@ -184,6 +188,7 @@ void Display::Wave_DrawDetailed(wxDC &dc, int32_t beg_x, int32_t end_x, Wave &wa
             break;
     }
     bands.Draw(dc, m_colour_wave_background_detailed);
+    Range_Draw(dc, y0, m_colour_range_background_detailed);
     lines.Draw(dc, m_colour_wave_connection_lines);
     points.Draw(dc, m_colour_wave_dots_detailed);
 

@@ -147,3 +147,37 @@ bool DisplayGeometry::ScrollToCursor_Target(double indent, int32_t client_width,
     target = static_cast<int32_t>(std::clamp<int64_t>(wanted, 0, m_wave_width_max));
     return true;
 }
+
+int64_t DisplayGeometry::Range_MomentAtX(int32_t x) const
+{
+    const int64_t c = std::clamp<int64_t>(int64_t(x) - m_indent_x, 0, std::max(m_wave_width_max, 0));
+    __extension__ typedef unsigned __int128 uint128;
+    const uint128 moment = static_cast<uint128>(c) * m_time_per_pixel;
+    return moment > INT64_MAX ? INT64_MAX : static_cast<int64_t>(moment);
+}
+
+void DisplayGeometry::Range_GetColumns(int64_t begin, int64_t end, int32_t &x_begin, int32_t &x_end) const
+{
+    ASSERT_FATAL(m_time_per_pixel);
+    // The first column whose left edge is at or after a moment: a ceiling division.
+    const auto column_from = [this](int64_t moment) -> int64_t {
+        if (moment <= 0)
+            return 0;
+        const uint64_t m = static_cast<uint64_t>(moment);
+        const uint64_t c = m / m_time_per_pixel + (m % m_time_per_pixel ? 1 : 0);
+        return static_cast<int64_t>(std::min<uint64_t>(c, static_cast<uint64_t>(std::max(m_wave_width_max, 0))));
+    };
+    const int64_t c_begin = column_from(begin);
+    const int64_t c_end = std::max(column_from(end), c_begin);
+    x_begin = static_cast<int32_t>(c_begin) + m_indent_x;
+    x_end = static_cast<int32_t>(c_end) + m_indent_x;
+}
+
+int32_t DisplayGeometry::Range_RowAtY(int32_t y, uint32_t waves_num) const
+{
+    if (!waves_num)
+        return -1;
+    if (y < 0)
+        return 0;
+    return static_cast<int32_t>(std::min<int64_t>(y / Row_GetPitch(), int64_t(waves_num) - 1));
+}

@@ -68,6 +68,17 @@ public:
     // either edge. False when the cursor is already there.
     bool ScrollToCursor_Target(double indent, int32_t client_width, int32_t scroll_x, int32_t &target) const;
 
+    // The moment of logical `x` for a time range: the column under it, clamped to
+    // the drawing area, as a click places the cursor.
+    int64_t Range_MomentAtX(int32_t x) const;
+    // The logical columns [x_begin, x_end) a range of moments shades: those whose
+    // left edge lies in [begin, end), clamped to the drawing area. Empty
+    // (x_begin == x_end) when none does.
+    void Range_GetColumns(int64_t begin, int64_t end, int32_t &x_begin, int32_t &x_end) const;
+    // The row a drag at `y` reaches: the row under it, the row above a gap, the
+    // first or the last row beyond them. -1 without rows.
+    int32_t Range_RowAtY(int32_t y, uint32_t waves_num) const;
+
     int32_t m_wave_height = 100;
     int32_t m_wave_height_half = 50;
     int32_t m_indent_x = 3;

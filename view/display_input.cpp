@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdlib>
 
 #include <wx/event.h>
 
@@ -6,34 +7,125 @@
 #include "view/display.h"
 #include "view/display_status.h"
 
+namespace {
+
+// How far a press may wander, in pixels either way, and still be a plain click.
+constexpr int32_t DISPLAY_DRAG__CLICK_SLACK = 3;
+
+} // namespace
+
 void Display::OnLeftDown(wxMouseEvent &event)
 {
     const wxPoint p = CalcUnscrolledPosition(event.GetPosition());
-    m_cursor_pos_x = static_cast<uint32_t>(p.x - m_indent_x);
-    Cursor_Clamp();
-
     const int32_t ix = WaveIx_FromY(p.y);
     const bool on_wave = ix >= 0 && static_cast<uint32_t>(ix) < m_proj.m_waves_num;
-    if (event.ControlDown())
+    m_drag_selected_before.assign(m_proj.m_is_wave_selected.begin(),
+                                  m_proj.m_is_wave_selected.begin() + m_proj.m_waves_num);
+    if (event.ShiftDown())
     {
+        // From the cursor, which stays where it is, to the click; the row clicked joins the range's rows.
         if (on_wave)
-            m_proj.m_is_wave_selected[ix] = !m_proj.m_is_wave_selected[ix];
+            m_proj.m_is_wave_selected[ix] = true;
+        m_drag_anchor = Cursor_GetMoment();
+        const int64_t moment = Range_MomentAtX(p.x);
+        Range_Set(TimeRange{std::min(m_drag_anchor, moment), std::max(m_drag_anchor, moment)});
+        m_drag_selected_before.assign(m_proj.m_is_wave_selected.begin(),
+                                      m_proj.m_is_wave_selected.begin() + m_proj.m_waves_num);
     }
     else
     {
-        for (uint32_t i = 0; i < m_proj.m_waves_num; ++i)
-            m_proj.m_is_wave_selected[i] = false;
-        if (on_wave)
-            m_proj.m_is_wave_selected[ix] = true;
+        m_cursor_pos_x = static_cast<uint32_t>(p.x - m_indent_x);
+        Cursor_Clamp();
+        if (event.ControlDown())
+        {
+            if (on_wave)
+                m_proj.m_is_wave_selected[ix] = !m_proj.m_is_wave_selected[ix];
+        }
+        else
+        {
+            for (uint32_t i = 0; i < m_proj.m_waves_num; ++i)
+                m_proj.m_is_wave_selected[i] = false;
+            if (on_wave)
+                m_proj.m_is_wave_selected[ix] = true;
+            m_drag_selected_before.assign(m_proj.m_waves_num, false);
+        }
+        // A drag grows the range from the column pressed, which is the cursor's.
+        m_drag_anchor = Cursor_GetMoment();
+        m_range = TimeRange();
+        Range_StatusShow();
     }
+    m_drag_pressed = true;
+    m_drag_moved = false;
+    m_drag_press = p;
+    m_drag_row = Range_RowAtY(p.y, m_proj.m_waves_num);
+    m_drag_row_last = -1;
     Refresh();
+    Listener_Call();
     // The toolkit still gives the window the focus on a click.
     event.Skip();
+}
+
+void Display::OnLeftUp(wxMouseEvent &event)
+{
+    event.Skip();
+    if (!m_drag_pressed)
+        return;
+    Drag_To(CalcUnscrolledPosition(event.GetPosition()));
+    Drag_End();
+}
+
+void Display::OnCaptureLost(wxMouseCaptureLostEvent &)
+{
+    // Another window took the mouse: the range stays as the drag left it.
+    m_drag_pressed = false;
+}
+
+void Display::Drag_End()
+{
+    m_drag_pressed = false;
+    if (HasCapture())
+        ReleaseMouse();
+}
+
+void Display::Drag_To(const wxPoint &p)
+{
+    if (!m_drag_pressed || !m_proj.m_waves_num)
+        return;
+    if (!m_drag_moved)
+    {
+        if (std::abs(p.x - m_drag_press.x) <= DISPLAY_DRAG__CLICK_SLACK &&
+            std::abs(p.y - m_drag_press.y) <= DISPLAY_DRAG__CLICK_SLACK)
+            return;
+        m_drag_moved = true;
+        // From here on the drag goes on outside the window too.
+        if (!HasCapture())
+            CaptureMouse();
+    }
+    const int32_t row = Range_RowAtY(p.y, m_proj.m_waves_num);
+    if (row != m_drag_row_last)
+    {
+        m_drag_row_last = row;
+        const int32_t row_first = std::min(row, m_drag_row);
+        const int32_t row_last = std::max(row, m_drag_row);
+        for (uint32_t i = 0; i < m_proj.m_waves_num; ++i)
+            m_proj.m_is_wave_selected[i] = (i < m_drag_selected_before.size() && m_drag_selected_before[i]) ||
+                                           (int32_t(i) >= row_first && int32_t(i) <= row_last);
+        Refresh();
+    }
+    const int64_t moment = Range_MomentAtX(p.x);
+    Range_Set(TimeRange{std::min(m_drag_anchor, moment), std::max(m_drag_anchor, moment)});
 }
 
 void Display::OnMotion(wxMouseEvent &event)
 {
     event.Skip();
+    if (m_drag_pressed)
+    {
+        if (event.LeftIsDown())
+            Drag_To(CalcUnscrolledPosition(event.GetPosition()));
+        else
+            Drag_End(); // the release went elsewhere
+    }
     const int32_t client_width = GetClientSize().x;
     const uint64_t span =
         static_cast<uint64_t>(Moment_AtColumn(static_cast<uint64_t>(std::max(client_width, 0)), m_time_per_pixel));
@@ -79,6 +171,12 @@ void Display::OnChar(wxKeyEvent &event)
     case WXK_HOME: Cursor_ToEdge(false); break;
     case WXK_LEFT: Cursor_Step(false); break;
     case WXK_RIGHT: Cursor_Step(true); break;
+    case WXK_ESCAPE:
+        if (Range_IsSet())
+            Range_Clear();
+        else
+            event.Skip();
+        break;
     default: event.Skip(); break;
     }
 }

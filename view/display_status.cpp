@@ -72,3 +72,22 @@ std::string Status_SampleText(uint64_t sample_ix, bool inside, uint32_t digits)
 {
     return String_Format("%c%s", inside ? ' ' : '*', Number_FormatGrouped(sample_ix, digits).c_str());
 }
+
+std::string Number_FormatGroupedAll(uint64_t value)
+{
+    uint32_t digits = 1;
+    for (uint64_t rest = value / 10; rest; rest /= 10)
+        ++digits;
+    return Number_FormatGrouped(value, digits);
+}
+
+std::string Status_RangeText(int64_t begin, int64_t end, bool has_samples, uint64_t sample_first,
+                             uint64_t samples_num)
+{
+    std::string text = "Range " + Status_TimeText(begin) + " - " + Status_TimeText(end) + " (" +
+                       Status_TimeText(end - begin) + ")";
+    if (has_samples)
+        text += ", samples " + Number_FormatGroupedAll(sample_first) + " - " +
+                Number_FormatGroupedAll(sample_first + samples_num) + " (" + Number_FormatGroupedAll(samples_num) + ")";
+    return text;
+}

@@ -30,3 +30,12 @@ std::string Status_TimeText(int64_t moment);
 
 // The sample index grouped to `digits`, after a blank inside the wave or "*" past its end.
 std::string Status_SampleText(uint64_t sample_ix, bool inside, uint32_t digits);
+
+// All the decimal digits of `value`, grouped by three with commas: 72000 gives "72,000".
+std::string Number_FormatGroupedAll(uint64_t value);
+
+// The time range's line of the status bar: "Range 00:00:01.000 - 00:00:02.500
+// (00:00:01.500)", then, when `has_samples` (the range's samples of the first wave
+// of its rows), ", samples 48,000 - 120,000 (72,000)" with the end exclusive.
+std::string Status_RangeText(int64_t begin, int64_t end, bool has_samples, uint64_t sample_first,
+                             uint64_t samples_num);

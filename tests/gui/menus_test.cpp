@@ -103,7 +103,15 @@ TEST_F(MenusTest, MenuBarTitlesItemsAndHelpStrings)
     Menu_Expect(bar->GetMenu(1),
                 {{6100, "&Undo\tCtrl+Z", "Undo the last change"},
                  {6101, "&Redo\tCtrl+Shift+Z", "Redo the last undone change"},
-                 {wxID_SEPARATOR, "", ""}},
+                 {wxID_SEPARATOR, "", ""},
+                 {6110, "Cu&t\tCtrl+X", "Move the time range to the clipboard"},
+                 {6111, "&Copy\tCtrl+C", "Copy the time range to the clipboard"},
+                 {6112, "&Paste\tCtrl+V", "Insert the clipboard at the cursor"},
+                 {6113, "&Delete\tDel", "Remove the time range"},
+                 {6114, "C&rop to range", "Keep only the time range"},
+                 {6115, "&Insert silence", "Insert silence at the cursor"},
+                 {wxID_SEPARATOR, "", ""},
+                 {6116, "Select &all\tCtrl+A", "Select the whole time"}},
                 "Edit");
     Menu_Expect(bar->GetMenu(2), {{wxID_ANY, "Wave", "View of a wave"}}, "View");
     Menu_Expect(m_frame->m_menu_view.m_menu_wave,
