@@ -12,9 +12,11 @@
 // 1, 2, 5, 10, 15, 30 seconds, 1, 2, 5, 10, 15, 30 minutes, 1, 2, 6, 12 hours and
 // whole days. When a column holds less than one sample the ticks stand on samples
 // instead (1, 2 or 5 times a power of ten of them) and the labels are sample
-// numbers. Time labels show hours when the visible end reaches an hour
-// ("1:02:03"), minutes when it reaches a minute ("2:03.5"), else seconds
-// ("3.250"); as many decimals as the spacing needs.
+// numbers, counted at the highest sample rate among the waves. Time labels show
+// hours when the waves reach an hour ("1:02:03"), minutes when they reach a
+// minute ("2:03.5"), else seconds ("3.250"); as many decimals as the spacing
+// needs. The whole time axis decides, not the visible part, so labels drawn
+// before a scroll match those drawn after it.
 
 constexpr int32_t DISPLAY_RULER__LABEL_GAP = 80;
 
@@ -33,7 +35,7 @@ struct RulerScale
 };
 
 // The spacing for `time_per_pixel` (moments per column); `sample_rate` is the
-// highest rate among the waves (0 for none), `moment_end` the visible end.
+// highest rate among the waves (0 for none), `moment_end` the end of the longest wave.
 RulerScale Ruler_ScaleChoose(uint64_t time_per_pixel, uint32_t sample_rate, int64_t moment_end);
 // The moment of minor tick `j` (every m_minor-th is labelled), saturated.
 int64_t Ruler_TickMoment(const RulerScale &scale, uint64_t j);

@@ -185,7 +185,6 @@ TEST_F(NavigationTest, CtrlWheelZoomsKeepingTheMomentUnderThePointer)
     for (int i = 0; i < 5; ++i)
         m_display->Key_Handle('+');
     m_display->Scroll_Time(m_display->m_virtual_width / 2 - ScrollX());
-    const uint32_t cursor = m_display->m_cursor_pos_x;
     const int64_t cursor_moment = m_display->Cursor_GetMoment();
 
     const int left = m_display->m_scale_width + 1;
@@ -211,7 +210,6 @@ TEST_F(NavigationTest, CtrlWheelZoomsKeepingTheMomentUnderThePointer)
         EXPECT_NEAR(double(m_display->Cursor_GetMoment()), double(cursor_moment),
                     double(m_display->m_time_per_pixel));
     }
-    (void)cursor;
     EXPECT_EQ(ScrollY(), 0);
 }
 
