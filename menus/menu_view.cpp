@@ -1,11 +1,18 @@
 #include "menus/menu_view.h"
 
+#include <wx/textentry.h>
+#include <wx/treectrl.h>
+
 #include "app/frame.h"
 #include "base/fatal.h"
 #include "view/display.h"
 
 wxBEGIN_EVENT_TABLE(Menu_View, wxMenu)
     EVT_MENU_RANGE(ID_VIEW__WAVE_SIMPLE, ID_VIEW__WAVE_FULL, Menu_View::OnWaveView)
+    EVT_MENU(ID_VIEW__ZOOM_FIT, Menu_View::OnZoomFit)
+    EVT_MENU(ID_VIEW__ZOOM_RANGE, Menu_View::OnZoomRange)
+    EVT_UPDATE_UI(ID_VIEW__ZOOM_RANGE, Menu_View::OnZoomRangeUpdate)
+    EVT_MENU(ID_VIEW__SCALES_DB, Menu_View::OnScalesDb)
 wxEND_EVENT_TABLE()
 
 Menu_View::Menu_View(Frame &frame, Project &project)
@@ -19,6 +26,12 @@ void Menu_View::Create()
     m_item_mipmap = m_menu_wave->AppendCheckItem(ID_VIEW__WAVE_MIPMAP, "Mipmap (optimized)", "optimal method");
     m_item_full = m_menu_wave->AppendCheckItem(ID_VIEW__WAVE_FULL, "Full processing (slow)", "slow method");
     AppendSubMenu(m_menu_wave, "Wave", "View of a wave");
+    AppendSeparator();
+    // Keypad 0 fits too; it comes through OnCharHook with the other view keys.
+    Append(ID_VIEW__ZOOM_FIT, "Zoom to &fit\tCtrl+F", "Fit the longest wave to the window");
+    Append(ID_VIEW__ZOOM_RANGE, "Zoom to &range", "Fit the time range to the window");
+    AppendSeparator();
+    m_item_scales_db = AppendCheckItem(ID_VIEW__SCALES_DB, "Amplitude in &dB", "Amplitude scales in dB of full scale");
 }
 
 void Menu_View::Display_Set(Display *display)
@@ -27,6 +40,8 @@ void Menu_View::Display_Set(Display *display)
     ASSERT_FATAL(! m_display);
     m_display = display;
     SetCheckboxes_WaveView();
+    m_item_scales_db->Check(m_display->Scales_AreDecibels());
+    m_frame.Bind(wxEVT_CHAR_HOOK, &Menu_View::OnCharHook, this);
 }
 
 void Menu_View::SetCheckboxes_WaveView()
@@ -57,4 +72,75 @@ void Menu_View::OnWaveView(wxCommandEvent &event)
     }
     SetCheckboxes_WaveView();
     m_frame.Refresh(true);
+}
+
+void Menu_View::OnZoomFit(wxCommandEvent &)
+{
+    m_display->Zoom_FitAll();
+}
+
+void Menu_View::OnZoomRange(wxCommandEvent &)
+{
+    int64_t begin, end;
+    if (m_display->Range_Get(begin, end))
+        m_display->Zoom_ToRange(begin, end);
+}
+
+void Menu_View::OnZoomRangeUpdate(wxUpdateUIEvent &event)
+{
+    int64_t begin, end;
+    event.Enable(m_display && m_display->Range_Get(begin, end));
+}
+
+void Menu_View::OnScalesDb(wxCommandEvent &)
+{
+    m_display->Scales_SetDecibels(m_item_scales_db->IsChecked());
+}
+
+bool Menu_View::Key_IsForDisplay(const wxWindow *focus, const wxWindow *display, int key_code)
+{
+    switch (key_code)
+    {
+    case '+':
+    case '=':
+    case '-':
+    case WXK_NUMPAD_ADD:
+    case WXK_NUMPAD_SUBTRACT:
+    case WXK_HOME:
+    case WXK_END:
+    case WXK_LEFT:
+    case WXK_RIGHT: break;
+    default: return false;
+    }
+    // The display's own keys reach it as characters.
+    if (!focus || focus == display)
+        return false;
+    const auto *entry = dynamic_cast<const wxTextEntryBase *>(focus);
+    if (entry && entry->IsEditable())
+        return false;
+    // A tree moves between its items with these; its + and - zoom instead of
+    // opening and closing a branch (its arrows still do that).
+    if (dynamic_cast<const wxTreeCtrlBase *>(focus))
+        return key_code != WXK_HOME && key_code != WXK_END && key_code != WXK_LEFT && key_code != WXK_RIGHT;
+    return true;
+}
+
+void Menu_View::OnCharHook(wxKeyEvent &event)
+{
+    // Keys typed into another window of the program (a help window) are not ours.
+    wxWindow *focus = wxWindow::FindFocus();
+    const int modifiers = event.GetModifiers() & ~wxMOD_SHIFT; // "+" takes Shift on many layouts
+    if (m_display && modifiers == wxMOD_NONE && focus && wxGetTopLevelParent(focus) == &m_frame)
+    {
+        const int key_code = event.GetKeyCode();
+        const auto *entry = dynamic_cast<const wxTextEntryBase *>(focus);
+        if (key_code == WXK_NUMPAD0 && !(entry && entry->IsEditable()))
+        {
+            m_display->Zoom_FitAll();
+            return;
+        }
+        if (Key_IsForDisplay(focus, m_display, key_code) && m_display->Key_Handle(key_code))
+            return;
+    }
+    event.Skip();
 }

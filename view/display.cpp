@@ -15,6 +15,11 @@
 
 namespace {
 
+const wxColour DISPLAY_RULER__BACKGROUND(224, 224, 224);
+// The ruler's height and the scales' width: a line of the small font and its ticks.
+constexpr int32_t DISPLAY_RULER__HEIGHT = 20;
+constexpr int32_t DISPLAY_SCALE__WIDTH = 40;
+
 wxColour Colour_Find(const char *name)
 {
     return wxTheColourDatabase->Find(name);
@@ -44,7 +49,9 @@ Display::Display(wxWindow *parent, Project &project)
       m_colour_wave_connection_lines(Colour_Find("black")),
       m_colour_wave_dots_detailed(Colour_Find("white")),
       m_colour_range_background(Colour_Blend(m_colour_wave_background, DISPLAY_RANGE__TINT)),
-      m_colour_range_background_detailed(Colour_Blend(m_colour_wave_background_detailed, DISPLAY_RANGE__TINT))
+      m_colour_range_background_detailed(Colour_Blend(m_colour_wave_background_detailed, DISPLAY_RANGE__TINT)),
+      m_colour_ruler_background(DISPLAY_RULER__BACKGROUND),
+      m_colour_ruler_text(Colour_Find("black"))
 {
     wxASSERT_MSG(m_colour_wave_main_pen.IsOk(), "'m_colour_wave_main_pen' is invalid");
     wxASSERT_MSG(m_colour_wave_indent.IsOk(), "'m_colour_wave_indent' is invalid");
@@ -56,7 +63,9 @@ Display::Display(wxWindow *parent, Project &project)
     wxASSERT_MSG(m_colour_wave_dots_detailed.IsOk(), "'m_colour_wave_dots_detailed' is invalid");
 
     SetBackgroundColour(wxColour(128, 128, 128));
-    SetScrollRate(DISPLAY_SCROLL_RATE, DISPLAY_SCROLL_RATE);
+    m_ruler_height = DISPLAY_RULER__HEIGHT;
+    m_scale_width = DISPLAY_SCALE__WIDTH;
+    SetScrollRate(1, DISPLAY_SCROLL_RATE);
 
     Bind(wxEVT_PAINT, &Display::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, &Display::OnLeftDown, this);
@@ -65,6 +74,7 @@ Display::Display(wxWindow *parent, Project &project)
     Bind(wxEVT_MOTION, &Display::OnMotion, this);
     Bind(wxEVT_LEAVE_WINDOW, &Display::OnLeaveWindow, this);
     Bind(wxEVT_CHAR, &Display::OnChar, this);
+    Bind(wxEVT_MOUSEWHEEL, &Display::OnMouseWheel, this);
 
     Layout_Update();
 }
@@ -90,6 +100,7 @@ void Display::Config_Load()
         return;
     }
     m_wave_view_mode = static_cast<WaveViewMode>(mode);
+    m_scales_decibels = config->ReadBool("/Display/Scales/decibels", false);
 }
 
 void Display::Config_Save()
@@ -98,6 +109,34 @@ void Display::Config_Save()
     if (!config)
         return;
     config->Write("/Display/wave_view", static_cast<long>(m_wave_view_mode));
+    config->Write("/Display/Scales/decibels", m_scales_decibels);
+}
+
+void Display::Scales_SetDecibels(bool decibels)
+{
+    if (decibels == m_scales_decibels)
+        return;
+    m_scales_decibels = decibels;
+    Refresh();
+}
+
+uint32_t Display::SampleRate_GetHighest() const
+{
+    uint32_t rate = 0;
+    for (uint32_t i = 0; i < m_proj.m_waves_num; ++i)
+    {
+        const Wave &wave = Wave_Get(i);
+        if (!Wave_IsEmpty(wave))
+            rate = std::max(rate, wave.m_sample_rate);
+    }
+    return rate;
+}
+
+RulerScale Display::Ruler_Scale() const
+{
+    // By the whole time axis, not the visible part: labels drawn before a scroll
+    // must match those drawn after it.
+    return Ruler_ScaleChoose(m_time_per_pixel, SampleRate_GetHighest(), Moment_GetLongest());
 }
 
 bool Display::Wave_IsEmpty(const Wave &wave)
@@ -133,7 +172,10 @@ void Display::Zoom_Fit()
 void Display::Layout_Update()
 {
     Layout_Compute(Moment_GetLongest(), m_proj.m_waves_num);
-    SetScrollRate(DISPLAY_SCROLL_RATE, DISPLAY_SCROLL_RATE);
+    // One pixel across, so a zoom at the pointer lands on its column exactly;
+    // the cursor keys and the play line still move the view in steps of
+    // DISPLAY_SCROLL_RATE pixels.
+    SetScrollRate(1, DISPLAY_SCROLL_RATE);
     if (!m_proj.m_waves_num)
         SetVirtualSize(0, 0);
     else
@@ -148,21 +190,94 @@ void Display::Zoom(bool in, double factor)
     Refresh();
 }
 
+void Display::Zoom_AtPointer(bool in, int32_t client_x)
+{
+    if (!m_proj.m_waves_num)
+        return;
+    const int32_t px = std::max(client_x, m_scale_width);
+    const int64_t column = std::clamp<int64_t>(Column_FromX(ScrollX_Get() + px), 0, m_wave_width_max);
+    const int64_t moment = Moment_AtColumn(static_cast<uint64_t>(column), m_time_per_pixel);
+    Zoom_Compute(in, 2.0, Moment_GetLongest(), m_proj.m_waves_num);
+    Layout_Update();
+    const int64_t column_new = moment / static_cast<int64_t>(m_time_per_pixel);
+    ScrollX_Set(static_cast<int32_t>(std::clamp<int64_t>(column_new + Column_X0() - px, 0, m_virtual_width)));
+    Refresh();
+}
+
+void Display::Zoom_ToRange(int64_t begin, int64_t end)
+{
+    if (end <= begin || !m_proj.m_waves_num)
+        return;
+    const int64_t cursor_moment = Cursor_GetMoment();
+    const int64_t width = std::max(GetClientSize().x - m_scale_width - 2 * m_indent_x, 1);
+    // Rounded up, so the whole range fits.
+    const uint64_t time_per_pixel = static_cast<uint64_t>((end - begin + width - 1) / width);
+    m_time_per_pixel = std::clamp(time_per_pixel, uint64_t(1), DISPLAY_TIME_PER_PIXEL_MAX);
+    Layout_Update();
+    Cursor_FromMoment(cursor_moment);
+    ScrollX_Set(static_cast<int32_t>(std::min<int64_t>(begin / static_cast<int64_t>(m_time_per_pixel), INT32_MAX)));
+    Refresh();
+}
+
+void Display::Zoom_FitAll()
+{
+    const int64_t cursor_moment = Cursor_GetMoment();
+    Zoom_Fit();
+    Layout_Update();
+    Cursor_FromMoment(cursor_moment);
+    ScrollX_Set(0);
+    Refresh();
+}
+
+void Display::Scroll_Time(int32_t pixels)
+{
+    ScrollX_Set(static_cast<int32_t>(std::clamp<int64_t>(int64_t(ScrollX_Get()) + pixels, 0, m_virtual_width)));
+}
+
+void Display::Scroll_Rows(int32_t rows)
+{
+    if (!m_proj.m_waves_num)
+        return;
+    const int64_t y = std::clamp<int64_t>(int64_t(ScrollY_Get()) + int64_t(rows) * Row_GetPitch(), 0, m_virtual_height);
+    Scroll(-1, static_cast<int>((y + DISPLAY_SCROLL_RATE / 2) / DISPLAY_SCROLL_RATE));
+}
+
 int32_t Display::ScrollX_Get() const
 {
     return CalcUnscrolledPosition(wxPoint(0, 0)).x;
+}
+
+int32_t Display::ScrollY_Get() const
+{
+    return CalcUnscrolledPosition(wxPoint(0, 0)).y;
+}
+
+void Display::ScrollX_Set(int32_t pixels)
+{
+    const int32_t max = std::max(m_virtual_width - GetClientSize().x, 0);
+    Scroll(std::clamp(pixels, 0, max), -1);
+}
+
+void Display::ScrollWindow(int dx, int dy, const wxRect *rect)
+{
+    wxScrolledWindow::ScrollWindow(dx, dy, rect);
+    const wxSize client = GetClientSize();
+    if (dx)
+        RefreshRect(wxRect(0, 0, m_scale_width + std::abs(dx), client.y), false);
+    if (dy)
+        RefreshRect(wxRect(0, 0, client.x, m_ruler_height + std::abs(dy)), false);
 }
 
 void Display::ScrollToCursor(double indent)
 {
     int32_t target;
     if (ScrollToCursor_Target(indent, GetClientSize().x, ScrollX_Get(), target))
-        Scroll(target / DISPLAY_SCROLL_RATE, -1);
+        ScrollX_Set(target / DISPLAY_SCROLL_RATE * DISPLAY_SCROLL_RATE);
 }
 
 void Display::Cursor_Refresh()
 {
-    const int32_t x = static_cast<int32_t>(m_cursor_pos_x) + m_indent_x;
+    const int32_t x = static_cast<int32_t>(m_cursor_pos_x) + Column_X0();
     const int32_t v = ScrollX_Get();
     const wxSize client = GetClientSize();
     if (v <= x && x < v + client.x)

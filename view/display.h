@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/bitmap.h>
 #include <wx/colour.h>
 #include <wx/event.h>
 #include <wx/scrolwin.h>
@@ -12,7 +13,11 @@
 #include "data/wave.h"
 #include "sound/time_range.h"
 #include "view/display_geometry.h"
+#include "view/display_ruler.h"
 #include "view/shape_batch.h"
+
+// A wheel notch scrolls in time by the waves' visible width over this.
+constexpr int32_t DISPLAY_WHEEL__STEPS_PER_WIDTH = 10;
 
 class Project;
 class wxDC;
@@ -20,8 +25,9 @@ class wxRegion;
 
 // The wave display: every wave of the project in its own row, one under another,
 // on a common time axis, with a cursor column. Clicks select waves and place the
-// cursor, keys zoom and move the cursor, the pointer's time and sample index go
-// to the status bar. The arithmetic (rows, scale, zoom, cursor) is DisplayGeometry's.
+// cursor, keys and the wheel zoom and scroll, the pointer's time and sample index go
+// to the status bar. A time ruler stands above the rows and an amplitude scale
+// left of each row, both fixed while the rows scroll under them. The arithmetic (rows, scale, zoom, cursor) is DisplayGeometry's.
 //
 // A wave without samples, without a sample array (its allocation failed) or
 // without a sample rate is drawn as an empty drawing area at every scale.
@@ -32,7 +38,8 @@ public:
     // Lets go of the mouse a drag holds.
     ~Display() override;
 
-    // "/Display" "wave_view", default WAVE_VIEW_MODE__MIPMAP, taken as it is read.
+    // "/Display" "wave_view", default WAVE_VIEW_MODE__MIPMAP, taken as it is read;
+    // "/Display/Scales" "decibels", default 0.
     void Config_Load();
     void Config_Save();
 
@@ -44,6 +51,30 @@ public:
     void Layout_Update();
     // Rescales around the cursor, keeps it on its moment, centres it and repaints.
     void Zoom(bool in, double factor);
+    // One zoom step (factor 2) around the client column `client_x`: the moment
+    // under it stays under it, to the column, as far as the scroll range allows.
+    // The cursor keeps its moment.
+    void Zoom_AtPointer(bool in, int32_t client_x);
+    // Scale and scroll so that [begin, end) fills the waves' part of the window,
+    // begin at its left. An empty or reversed range does nothing.
+    void Zoom_ToRange(int64_t begin, int64_t end);
+    // Zoom_Fit for the menu: fit, lay out, scroll to the start, repaint.
+    void Zoom_FitAll();
+    // Scrolls in time by `pixels` (negative: toward the start), clamped to the range.
+    void Scroll_Time(int32_t pixels);
+    // Scrolls the rows by `rows` row pitches (negative: up).
+    void Scroll_Rows(int32_t rows);
+    // The zoom and cursor keys: "+", "=", "-" (and the keypad's), Home, End and
+    // the left and right arrows. False for any other key.
+    bool Key_Handle(int key_code);
+
+    // The amplitude scales in decibels of full scale instead of parts of it.
+    void Scales_SetDecibels(bool decibels);
+    bool Scales_AreDecibels() const { return m_scales_decibels; }
+    // The ruler's spacing for the current scale and visible end.
+    RulerScale Ruler_Scale() const;
+    // The highest sample rate among the waves; 0 without one.
+    uint32_t SampleRate_GetHighest() const;
 
     // Draws the rows inside `damage` (rectangles of the client area, device
     // pixels) into `dc`, which is prepared for the current scroll position.
@@ -54,6 +85,15 @@ public:
     void Wave_DrawDetailed(wxDC &dc, int32_t beg_x, int32_t end_x, Wave &wave, int32_t x0, int32_t y0);
     // The red cursor line across one row, exclusive-or onto what is there.
     void Cursor_Draw(wxDC &dc, int32_t top, int32_t height);
+    // The ruler strip and the scales column, fixed at the window's top and left
+    // edges, inside the current clipping (m_damage).
+    void Ruler_Draw(wxDC &dc);
+    void Scales_Draw(wxDC &dc);
+
+    // The whole window scrolls as one picture; the ruler stays at the top and the
+    // scales at the left, so what the scroll carried away from them is drawn again:
+    // the ruler after a scroll of the rows, the scales after a scroll in time.
+    void ScrollWindow(int dx, int dy, const wxRect *rect = nullptr) override;
 
     // Invalidates the cursor's one-pixel column where it is in view.
     void Cursor_Refresh();
@@ -106,6 +146,7 @@ public:
     void OnMotion(wxMouseEvent &event);
     void OnLeaveWindow(wxMouseEvent &event);
     void OnChar(wxKeyEvent &event);
+    void OnMouseWheel(wxMouseEvent &event);
 
     static bool Wave_IsEmpty(const Wave &wave);
 
@@ -124,7 +165,13 @@ public:
     wxColour m_colour_range_background;
     wxColour m_colour_range_background_detailed;
 
+    wxColour m_colour_ruler_background;
+    wxColour m_colour_ruler_text;
+
 private:
+    int32_t ScrollY_Get() const;
+    // Scrolls to logical x `pixels` (the horizontal scroll unit is one pixel).
+    void ScrollX_Set(int32_t pixels);
     Wave &Wave_Get(uint32_t wave_ix) const;
     int32_t ScrollX_Get() const;
     // Writes one status bar field; nothing without a status bar.
@@ -156,6 +203,11 @@ private:
     std::vector<bool> m_drag_selected_before;
 
     int64_t m_play_line_moment = -1; // where the line stands; -1 while hidden
+    bool m_scales_decibels = false;
+    int m_wheel_rotation = 0;         // what is left of a wheel turn below one notch
+    wxBitmap m_scale_bitmap;          // one row's scale; made again when rows resize
+    int32_t m_scale_bitmap_height = 0;
+    bool m_scale_bitmap_decibels = false;
     wxRect m_damage;       // the damaged rectangle being drawn, logical pixels
     ShapeBatch m_batch[3]; // reused between columns, so drawing allocates nothing
 };

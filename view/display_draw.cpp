@@ -2,6 +2,7 @@
 
 #include <wx/dc.h>
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/graphics.h>
 #include <wx/region.h>
 
@@ -48,6 +49,11 @@ void Display::Paint(wxDC &dc, const wxRegion &damage)
             Wave_Draw(dc, rect, ix);
         }
         PlayLine_Draw(dc);
+        if (m_proj.m_waves_num)
+        {
+            Scales_Draw(dc);
+            Ruler_Draw(dc);
+        }
         dc.DestroyClippingRegion();
     }
 }
@@ -66,7 +72,7 @@ void Display::Wave_Draw(wxDC &dc, const wxRect &rect, uint32_t wave_ix)
     ShapeBatch &frame = m_batch[0];
     // Only what lies in the damage: far out in a deep zoom the row is wider than
     // the graphics back end's coordinates reach.
-    frame.Rect_Add(m_damage * wxRect(0, top, m_virtual_width, row_height));
+    frame.Rect_Add(m_damage * wxRect(m_scale_width, top, m_virtual_width - m_scale_width, row_height));
     frame.Draw(dc, m_proj.m_is_wave_selected[wave_ix] ? m_colour_wave_indent_selected : m_colour_wave_indent);
 
     const uint32_t beg = static_cast<uint32_t>(ScrollX_Get() + rect.x);
@@ -81,9 +87,9 @@ void Display::Wave_Draw(wxDC &dc, const wxRect &rect, uint32_t wave_ix)
     const int32_t y0 = top + m_indent_y;
     const int64_t column = static_cast<int64_t>(m_time_per_pixel);
     if (Wave_IsEmpty(wave) || wave.Segment_IsLongerThanTwoSamples(column))
-        Wave_DrawColumns(dc, static_cast<int32_t>(beg), static_cast<int32_t>(end), wave, m_indent_x, y0);
+        Wave_DrawColumns(dc, static_cast<int32_t>(beg), static_cast<int32_t>(end), wave, Column_X0(), y0);
     else
-        Wave_DrawDetailed(dc, static_cast<int32_t>(beg), static_cast<int32_t>(end), wave, m_indent_x, y0);
+        Wave_DrawDetailed(dc, static_cast<int32_t>(beg), static_cast<int32_t>(end), wave, Column_X0(), y0);
 
     m_draw_row = -1;
     Cursor_Draw(dc, top, row_height);
@@ -184,7 +190,8 @@ void Display::Wave_DrawDetailed(wxDC &dc, int32_t beg_x, int32_t end_x, Wave &wa
         lines.Line_Add(px, py, x, y);
         if (dots)
             points.Rect_Add(px, py, 1, 1);
-        if (last || x >= m_wave_width_max || x >= end_x)
+        // The area's width counted as ever from the left margin's start.
+        if (last || x - (x0 - m_indent_x) >= m_wave_width_max || x >= end_x)
             break;
     }
     bands.Draw(dc, m_colour_wave_background_detailed);
@@ -197,7 +204,7 @@ void Display::Wave_DrawDetailed(wxDC &dc, int32_t beg_x, int32_t end_x, Wave &wa
 
 void Display::Cursor_Draw(wxDC &dc, int32_t top, int32_t height)
 {
-    const int32_t x = static_cast<int32_t>(m_cursor_pos_x) + m_indent_x;
+    const int32_t x = static_cast<int32_t>(m_cursor_pos_x) + Column_X0();
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     if (wxGraphicsContext *gc = dc.GetGraphicsContext())
     {
@@ -215,4 +222,116 @@ void Display::Cursor_Draw(wxDC &dc, int32_t top, int32_t height)
     dc.SetLogicalFunction(wxXOR);
     dc.DrawLine(x, top, x, top + height);
     dc.SetLogicalFunction(wxCOPY);
+}
+
+void Display::Ruler_Draw(wxDC &dc)
+{
+    const wxSize client = GetClientSize();
+    const int32_t left = ScrollX_Get();
+    const int32_t top = ScrollY_Get();
+    const wxRect strip = m_damage * wxRect(left, top, client.x, m_ruler_height);
+    if (strip.IsEmpty())
+        return;
+    dc.SetLogicalFunction(wxCOPY);
+    ShapeBatch &background = m_batch[0];
+    background.Rect_Add(strip);
+    background.Draw(dc, m_colour_ruler_background);
+
+    // Ticks and labels right of the scales only.
+    const wxRect area = strip * wxRect(left + m_scale_width, top, client.x - m_scale_width, m_ruler_height - 1);
+    ShapeBatch &edge = m_batch[1];
+    edge.Rect_Add(strip * wxRect(left + m_scale_width, top + m_ruler_height - 1, client.x, 1));
+    edge.Draw(dc, m_colour_wave_indent);
+    if (area.IsEmpty())
+    {
+        Clip_Set(dc, m_damage);
+        return;
+    }
+    Clip_Set(dc, area);
+
+    const RulerScale scale = Ruler_Scale();
+    // A label starts right of its tick: one that starts left of the damage may reach into it.
+    const int64_t column_first = std::max<int64_t>(int64_t(area.GetLeft()) - DISPLAY_RULER__LABEL_GAP - Column_X0(), 0);
+    const int64_t column_last = std::min<int64_t>(int64_t(area.GetRight()) - Column_X0(), m_wave_width_max);
+    const int32_t bottom = top + m_ruler_height - 1;
+    ShapeBatch &ticks = m_batch[1];
+    struct Label
+    {
+        int32_t x;
+        uint64_t k;
+    };
+    Label labels[64];
+    uint32_t labels_num = 0;
+    for (uint64_t j = Ruler_TickFirst(scale, Moment_AtColumn(static_cast<uint64_t>(column_first), m_time_per_pixel));;
+         ++j)
+    {
+        const int64_t column = Ruler_TickMoment(scale, j) / static_cast<int64_t>(m_time_per_pixel);
+        if (column > column_last)
+            break;
+        const int32_t x = static_cast<int32_t>(column) + Column_X0();
+        const bool major = j % scale.m_minor == 0;
+        const int32_t length = major ? m_ruler_height / 2 : m_ruler_height / 5;
+        ticks.Rect_Add(x, bottom - length, 1, length);
+        if (major && labels_num < sizeof labels / sizeof labels[0])
+            labels[labels_num++] = {x, j / scale.m_minor};
+    }
+    ticks.Draw(dc, m_colour_ruler_text);
+
+    dc.SetFont(wxFont(wxFontInfo(7)));
+    dc.SetTextForeground(m_colour_ruler_text);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    for (uint32_t i = 0; i < labels_num; ++i)
+        dc.DrawText(Ruler_Label(scale, labels[i].k), labels[i].x + 2, top + 1);
+    Clip_Set(dc, m_damage);
+}
+
+void Display::Scales_Draw(wxDC &dc)
+{
+    const wxSize client = GetClientSize();
+    const int32_t left = ScrollX_Get();
+    const int32_t top = ScrollY_Get();
+    const wxRect column = m_damage * wxRect(left, top, m_scale_width, client.y);
+    if (column.IsEmpty())
+        return;
+
+    // Every row's scale is the same picture, made once per row height and unit.
+    const int32_t row_height = Row_GetHeight();
+    if (!m_scale_bitmap.IsOk() || m_scale_bitmap_height != row_height ||
+        m_scale_bitmap_decibels != m_scales_decibels)
+    {
+        m_scale_bitmap = wxBitmap(m_scale_width, row_height);
+        m_scale_bitmap_height = row_height;
+        m_scale_bitmap_decibels = m_scales_decibels;
+        wxMemoryDC memory(m_scale_bitmap);
+        memory.SetBackground(wxBrush(m_colour_ruler_background));
+        memory.Clear();
+        memory.SetFont(wxFont(wxFontInfo(7)));
+        memory.SetTextForeground(m_colour_ruler_text);
+        memory.SetPen(wxPen(m_colour_ruler_text));
+        const int32_t mid = m_indent_y + m_wave_height_half - 1;
+        for (const ScaleMark &mark :
+             Scale_Marks(m_scales_decibels, [this](int32_t sample) { return Level_ToY(sample); }))
+        {
+            const int32_t y = mid - mark.m_y;
+            memory.DrawLine(m_scale_width - 4, y, m_scale_width, y);
+            const wxSize size = memory.GetTextExtent(mark.m_text);
+            const int32_t text_y = std::clamp(y - size.y / 2, 0, std::max(row_height - size.y, 0));
+            memory.DrawText(mark.m_text, m_scale_width - 6 - size.x, text_y);
+        }
+        memory.SelectObject(wxNullBitmap);
+    }
+
+    dc.SetLogicalFunction(wxCOPY);
+    ShapeBatch &background = m_batch[0];
+    background.Rect_Add(column);
+    background.Draw(dc, GetBackgroundColour());
+    for (uint32_t ix = 0; ix < m_proj.m_waves_num; ++ix)
+    {
+        const int32_t row_top = Row_GetTop(ix);
+        if (row_top > column.GetBottom())
+            break;
+        if (row_top + row_height <= column.GetTop())
+            continue;
+        dc.DrawBitmap(m_scale_bitmap, left, row_top);
+    }
 }

@@ -6,7 +6,7 @@
 
 int32_t DisplayGeometry::Row_GetTop(uint32_t wave_ix) const
 {
-    return static_cast<int32_t>(wave_ix) * Row_GetPitch();
+    return m_ruler_height + static_cast<int32_t>(wave_ix) * Row_GetPitch();
 }
 
 int32_t DisplayGeometry::Row_GetHeight() const
@@ -23,6 +23,7 @@ int32_t DisplayGeometry::Row_GetPitch() const
 
 int32_t DisplayGeometry::WaveIx_FromY(int32_t y) const
 {
+    y -= m_ruler_height;
     if (y < 0)
         return -1;
     const int32_t pitch = Row_GetPitch();
@@ -59,9 +60,10 @@ void DisplayGeometry::Layout_Compute(int64_t moment_longest, uint32_t waves_num)
     if (longest / static_cast<int64_t>(m_time_per_pixel) > DISPLAY_VIRTUAL_WIDTH_MAX)
         m_time_per_pixel = static_cast<uint64_t>(longest / DISPLAY_VIRTUAL_WIDTH_MAX + 1);
     const int64_t width = longest / static_cast<int64_t>(m_time_per_pixel);
-    m_virtual_width = static_cast<int32_t>(std::max<int64_t>(width, DISPLAY_VIRTUAL_WIDTH_MIN));
-    m_virtual_height = Height_GetTotal(waves_num);
-    m_wave_width_max = m_virtual_width - 2 * m_indent_x;
+    const int32_t area_width = static_cast<int32_t>(std::max<int64_t>(width, DISPLAY_VIRTUAL_WIDTH_MIN));
+    m_virtual_width = m_scale_width + area_width;
+    m_virtual_height = m_ruler_height + Height_GetTotal(waves_num);
+    m_wave_width_max = area_width - 2 * m_indent_x;
     ASSERT_FATAL((signed)m_wave_width_max > 0);
     // Waves shortened by processing shrink the area under the cursor.
     Cursor_Clamp();
@@ -69,8 +71,8 @@ void DisplayGeometry::Layout_Compute(int64_t moment_longest, uint32_t waves_num)
 
 void DisplayGeometry::Zoom_Fit(int32_t client_width, int64_t moment_longest, bool has_waves)
 {
-    const int32_t width = std::max(client_width, DISPLAY_VIRTUAL_WIDTH_MIN);
-    m_virtual_width = width;
+    const int32_t width = std::max(client_width - m_scale_width, DISPLAY_VIRTUAL_WIDTH_MIN);
+    m_virtual_width = m_scale_width + width;
     if (!has_waves || moment_longest <= 0)
         return;
     // A short wave fills the window even finer than zooming in may go.
@@ -134,23 +136,25 @@ bool DisplayGeometry::ScrollToCursor_Target(double indent, int32_t client_width,
     ASSERT_FATAL((signed)m_cursor_pos_x >= 0);
     ASSERT_FATAL(m_cursor_pos_x <= static_cast<uint32_t>(m_wave_width_max));
 
-    const int64_t width = client_width;
+    // The waves' part of the window: right of the scales.
+    const int64_t width = std::max<int64_t>(int64_t(client_width) - m_scale_width, 0);
+    const int64_t left = int64_t(scroll_x) + m_scale_width;
     const int64_t margin = static_cast<int64_t>(indent * static_cast<double>(width));
-    const int64_t x_min = scroll_x + margin;
-    const int64_t x_max = scroll_x + width - margin;
+    const int64_t x_min = left + margin;
+    const int64_t x_max = left + width - margin;
     ASSERT_FATAL(x_min <= x_max);
 
-    const int64_t cx = static_cast<int64_t>(m_cursor_pos_x) + m_indent_x;
+    const int64_t cx = static_cast<int64_t>(m_cursor_pos_x) + Column_X0();
     if (x_min <= cx && cx < x_max)
         return false;
-    const int64_t wanted = cx < x_min ? cx - margin : cx + margin - width;
+    const int64_t wanted = (cx < x_min ? cx - margin : cx + margin - width) - m_scale_width;
     target = static_cast<int32_t>(std::clamp<int64_t>(wanted, 0, m_wave_width_max));
     return true;
 }
 
 int64_t DisplayGeometry::Range_MomentAtX(int32_t x) const
 {
-    const int64_t c = std::clamp<int64_t>(int64_t(x) - m_indent_x, 0, std::max(m_wave_width_max, 0));
+    const int64_t c = std::clamp<int64_t>(Column_FromX(x), 0, std::max(m_wave_width_max, 0));
     __extension__ typedef unsigned __int128 uint128;
     const uint128 moment = static_cast<uint128>(c) * m_time_per_pixel;
     return moment > INT64_MAX ? INT64_MAX : static_cast<int64_t>(moment);
@@ -169,14 +173,15 @@ void DisplayGeometry::Range_GetColumns(int64_t begin, int64_t end, int32_t &x_be
     };
     const int64_t c_begin = column_from(begin);
     const int64_t c_end = std::max(column_from(end), c_begin);
-    x_begin = static_cast<int32_t>(c_begin) + m_indent_x;
-    x_end = static_cast<int32_t>(c_end) + m_indent_x;
+    x_begin = static_cast<int32_t>(c_begin) + Column_X0();
+    x_end = static_cast<int32_t>(c_end) + Column_X0();
 }
 
 int32_t DisplayGeometry::Range_RowAtY(int32_t y, uint32_t waves_num) const
 {
     if (!waves_num)
         return -1;
+    y -= m_ruler_height;
     if (y < 0)
         return 0;
     return static_cast<int32_t>(std::min<int64_t>(y / Row_GetPitch(), int64_t(waves_num) - 1));

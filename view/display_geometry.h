@@ -7,8 +7,11 @@
 // size and the cursor column. The display window derives from it, so these
 // fields are the display's own; tests drive it headless.
 //
-// Coordinates are logical pixels of the scrolled area. Column c of the drawing
-// area (x = c + m_indent_x) starts at the moment c × m_time_per_pixel.
+// Coordinates are logical pixels of the scrolled area. The time ruler takes the
+// top m_ruler_height pixels and the amplitude scales the left m_scale_width;
+// rows and columns keep their rules in the area left: row 0 starts at
+// y = m_ruler_height, and column c of the drawing area (x = c + Column_X0 ())
+// starts at the moment c × m_time_per_pixel. Both are 0 until a window sets them.
 
 // About 0.1 microsecond per column.
 constexpr uint64_t DISPLAY_TIME_PER_PIXEL_MIN = 429;
@@ -25,6 +28,11 @@ constexpr int32_t DISPLAY_SCROLL_RATE = 10;
 class DisplayGeometry
 {
 public:
+    // Logical x of column 0 of every drawing area.
+    int32_t Column_X0() const { return m_scale_width + m_indent_x; }
+    // The column under logical `x`, not clamped.
+    int32_t Column_FromX(int32_t x) const { return x - Column_X0(); }
+
     // Top of row `wave_ix`: its frame starts there.
     int32_t Row_GetTop(uint32_t wave_ix) const;
     // Frame, drawing area and frame: m_wave_height + 2 × m_indent_y.
@@ -34,7 +42,7 @@ public:
     // The row under `y`; -1 above the first row and in the gaps between rows.
     // Rows past the last wave are the caller's to reject.
     int32_t WaveIx_FromY(int32_t y) const;
-    // Every row, without a gap after the last; 0 without waves.
+    // Every row, without a gap after the last and without the ruler; 0 without waves.
     int32_t Height_GetTotal(uint32_t waves_num) const;
     // Offset above the middle line of a sample, -m_wave_height_half … m_wave_height_half - 1.
     int32_t Level_ToY(int32_t sample) const;
@@ -45,7 +53,8 @@ public:
     // DISPLAY_VIRTUAL_WIDTH_MIN is raised to it, and the cursor is kept inside
     // the new drawing area. Without waves nothing changes.
     void Layout_Compute(int64_t moment_longest, uint32_t waves_num);
-    // Scales the longest wave to `client_width` (at least DISPLAY_VIRTUAL_WIDTH_MIN).
+    // Scales the longest wave to `client_width` less the scales (at least
+    // DISPLAY_VIRTUAL_WIDTH_MIN).
     // Nothing to fit (no waves, or all of them empty) keeps the scale; a fit may be
     // finer than DISPLAY_TIME_PER_PIXEL_MIN, never below one moment per column.
     void Zoom_Fit(int32_t client_width, int64_t moment_longest, bool has_waves);
@@ -65,7 +74,8 @@ public:
     int64_t Cursor_GetMoment() const;
     // Where to scroll (in pixels) so that the cursor sits inside a window of
     // `client_width` scrolled to `scroll_x`, at least `indent` × width away from
-    // either edge. False when the cursor is already there.
+    // either edge; width and edges are those of the area right of the scales.
+    // False when the cursor is already there.
     bool ScrollToCursor_Target(double indent, int32_t client_width, int32_t scroll_x, int32_t &target) const;
 
     // The moment of logical `x` for a time range: the column under it, clamped to
@@ -84,6 +94,8 @@ public:
     int32_t m_indent_x = 3;
     int32_t m_indent_y = 3;
     int32_t m_space_y = 5;
+    int32_t m_ruler_height = 0;
+    int32_t m_scale_width = 0;
     int32_t m_virtual_width = DISPLAY_VIRTUAL_WIDTH_MIN;
     int32_t m_virtual_height = 0;
     int32_t m_wave_width_max = DISPLAY_VIRTUAL_WIDTH_MIN - 2 * 3;

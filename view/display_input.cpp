@@ -34,7 +34,7 @@ void Display::OnLeftDown(wxMouseEvent &event)
     }
     else
     {
-        m_cursor_pos_x = static_cast<uint32_t>(p.x - m_indent_x);
+        m_cursor_pos_x = static_cast<uint32_t>(Column_FromX(p.x));
         Cursor_Clamp();
         if (event.ControlDown())
         {
@@ -130,9 +130,13 @@ void Display::OnMotion(wxMouseEvent &event)
     const uint64_t span =
         static_cast<uint64_t>(Moment_AtColumn(static_cast<uint64_t>(std::max(client_width, 0)), m_time_per_pixel));
     const wxPoint p = CalcUnscrolledPosition(event.GetPosition());
-    const int64_t moment = Moment_AtColumn(static_cast<uint64_t>(std::max(p.x, 0)), m_time_per_pixel);
+    // Counted from the scales' right edge, and, as ever, without the indent.
+    const int64_t moment = Moment_AtColumn(static_cast<uint64_t>(std::max(p.x - m_scale_width, 0)), m_time_per_pixel);
 
-    const int32_t ix = WaveIx_FromY(p.y);
+    // Over the ruler no row is under the pointer, over the scales no time.
+    const bool over_ruler = event.GetPosition().y < m_ruler_height;
+    const bool over_scales = event.GetPosition().x < m_scale_width;
+    const int32_t ix = over_ruler ? -1 : WaveIx_FromY(p.y);
     std::string sample_text = DISPLAY_STATUS__NOTHING;
     if (ix >= 0 && static_cast<uint32_t>(ix) < m_proj.m_waves_num)
     {
@@ -143,7 +147,7 @@ void Display::OnMotion(wxMouseEvent &event)
     }
     if (!Status_Set(1, sample_text))
         return;
-    if (!m_proj.m_waves_num)
+    if (!m_proj.m_waves_num || over_scales)
     {
         Status_Set(0, DISPLAY_STATUS__NOTHING);
         return;
@@ -158,25 +162,53 @@ void Display::OnLeaveWindow(wxMouseEvent &event)
     Status_Set(1, DISPLAY_STATUS__NOTHING);
 }
 
-void Display::OnChar(wxKeyEvent &event)
+bool Display::Key_Handle(int key_code)
 {
-    switch (event.GetKeyCode())
+    switch (key_code)
     {
     case '+':
     case '=':
-    case WXK_NUMPAD_ADD: Zoom(true, 2.0); break;
+    case WXK_NUMPAD_ADD: Zoom(true, 2.0); return true;
     case '-':
-    case WXK_NUMPAD_SUBTRACT: Zoom(false, 2.0); break;
-    case WXK_END: Cursor_ToEdge(true); break;
-    case WXK_HOME: Cursor_ToEdge(false); break;
-    case WXK_LEFT: Cursor_Step(false); break;
-    case WXK_RIGHT: Cursor_Step(true); break;
-    case WXK_ESCAPE:
-        if (Range_IsSet())
-            Range_Clear();
-        else
-            event.Skip();
-        break;
-    default: event.Skip(); break;
+    case WXK_NUMPAD_SUBTRACT: Zoom(false, 2.0); return true;
+    case WXK_END: Cursor_ToEdge(true); return true;
+    case WXK_HOME: Cursor_ToEdge(false); return true;
+    case WXK_LEFT: Cursor_Step(false); return true;
+    case WXK_RIGHT: Cursor_Step(true); return true;
+    default: return false;
     }
+}
+
+void Display::OnChar(wxKeyEvent &event)
+{
+    if (event.GetKeyCode() == WXK_ESCAPE && Range_IsSet())
+    {
+        Range_Clear();
+        return;
+    }
+    if (!Key_Handle(event.GetKeyCode()))
+        event.Skip();
+}
+
+void Display::OnMouseWheel(wxMouseEvent &event)
+{
+    // Wheels with fine steps send parts of a notch; they add up to whole ones.
+    const int delta = event.GetWheelDelta() > 0 ? event.GetWheelDelta() : 120;
+    m_wheel_rotation += event.GetWheelRotation();
+    const int notches = m_wheel_rotation / delta;
+    if (!notches)
+        return;
+    m_wheel_rotation -= notches * delta;
+
+    const int32_t step = std::max((GetClientSize().x - m_scale_width) / DISPLAY_WHEEL__STEPS_PER_WIDTH, 1);
+    if (event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL)
+        Scroll_Time(notches * step);
+    else if (event.ControlDown())
+        for (int i = 0; i < std::abs(notches); ++i)
+            Zoom_AtPointer(notches > 0, event.GetPosition().x);
+    else if (event.ShiftDown())
+        Scroll_Rows(-notches);
+    else
+        // Turned away from the user (a positive rotation): toward the start.
+        Scroll_Time(-notches * step);
 }

@@ -21,7 +21,7 @@ int32_t Display::PlayLine_GetX() const
         return -1;
     const uint64_t column = std::min<uint64_t>(static_cast<uint64_t>(m_play_line_moment) / m_time_per_pixel,
                                                static_cast<uint64_t>(std::max(m_wave_width_max, 0)));
-    return static_cast<int32_t>(column) + m_indent_x;
+    return static_cast<int32_t>(column) + Column_X0();
 }
 
 void Display::Column_Refresh(int32_t x)
@@ -44,10 +44,13 @@ void Display::PlayLine_Show(int64_t moment, bool follow)
     {
         const int32_t w = GetClientSize().x;
         const int32_t v = ScrollX_Get();
-        if (w > 0 && (x < v || x >= v + w))
+        // The waves' part of the window, right of the scales.
+        const int32_t area = w - m_scale_width;
+        if (area > 0 && (x < v + m_scale_width || x >= v + w))
         {
-            const int32_t target = std::max(x - static_cast<int32_t>(DISPLAY_PLAY_LINE__FOLLOW_INDENT * w), 0);
-            Scroll(target / DISPLAY_SCROLL_RATE, -1);
+            const int32_t target =
+                std::max(x - m_scale_width - static_cast<int32_t>(DISPLAY_PLAY_LINE__FOLLOW_INDENT * area), 0);
+            ScrollX_Set(target / DISPLAY_SCROLL_RATE * DISPLAY_SCROLL_RATE);
             if (ScrollX_Get() != v)
             {
                 // The scroll moved the old line with the picture: draw it all anew.
@@ -79,6 +82,6 @@ void Display::PlayLine_Draw(wxDC &dc)
     // Through the gaps too, so the rows read as one time axis.
     dc.SetLogicalFunction(wxCOPY);
     ShapeBatch &line = m_batch[0];
-    line.Rect_Add(x, 0, 1, Height_GetTotal(m_proj.m_waves_num));
+    line.Rect_Add(x, Row_GetTop(0), 1, Height_GetTotal(m_proj.m_waves_num));
     line.Draw(dc, DISPLAY_PLAY_LINE__COLOUR);
 }

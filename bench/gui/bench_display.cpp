@@ -1,6 +1,8 @@
 // A full repaint of the wave display into an off-screen bitmap: four waves of one
 // hour at 48 kHz, 1000 columns, at fit zoom and zoomed in, in each view mode, the
-// pyramid already built; next to a plain fill of the same bitmap.
+// pyramid already built; next to a plain fill of the same bitmap. The time ruler
+// and the amplitude scales alone (their strips damaged, as a scroll leaves them)
+// are measured against the full repaint at fit zoom.
 //
 //     scripts/with_display.sh build/test/bench/bench_gui
 #include <benchmark/benchmark.h>
@@ -45,9 +47,11 @@ struct Scene
             }
             project.m_waves[project.m_waves_num++] = std::move(wave);
         }
-        height = display->Height_GetTotal(WAVES_NUM);
+        height = display->m_ruler_height + display->Height_GetTotal(WAVES_NUM);
+        // The ruler and the scales take the window's width and height.
+        display->SetSize(WIDTH, height);
         bitmap = wxBitmap(WIDTH, height);
-        fit = static_cast<uint64_t>(display->Moment_GetLongest() / WIDTH);
+        fit = static_cast<uint64_t>(display->Moment_GetLongest() / (WIDTH - display->m_scale_width));
     }
 
     void Scale_Set(uint64_t time_per_pixel)
@@ -102,6 +106,25 @@ BENCHMARK(Display_Repaint)
     ->ArgNames({"mode", "zoom_in"})
     ->ArgsProduct({{WAVE_VIEW_MODE__SIMPLE, WAVE_VIEW_MODE__MIPMAP, WAVE_VIEW_MODE__FULL}, {0, 6, 17}})
     ->Unit(benchmark::kMicrosecond);
+
+// The ruler's strip and the scales' column only, at fit zoom in mipmap mode:
+// what they add to a full repaint.
+void Display_RulerAndScales(benchmark::State &state)
+{
+    Scene &scene = Scene_Get();
+    scene.display->m_wave_view_mode = WAVE_VIEW_MODE__MIPMAP;
+    scene.Scale_Set(scene.fit);
+    wxMemoryDC dc(scene.bitmap);
+    scene.Repaint(dc);
+    wxRegion strips(0, 0, WIDTH, scene.display->m_ruler_height);
+    strips.Union(wxRect(0, 0, scene.display->m_scale_width, scene.height));
+    for (auto _ : state)
+    {
+        scene.display->DoPrepareDC(dc);
+        scene.display->Paint(dc, strips);
+    }
+}
+BENCHMARK(Display_RulerAndScales)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -95,7 +95,14 @@ protected:
         return previous;
     }
 
-    wxImage Screen_Read() { return Screen_ReadRect(wxRect(m_display->GetScreenPosition(), m_display->GetClientSize())); }
+    // The waves' area of the window, right of the scales and below the ruler:
+    // the rows keep their geometry in it.
+    wxImage Screen_Read()
+    {
+        const wxSize client = m_display->GetClientSize();
+        const wxPoint corner(m_display->m_scale_width, m_display->m_ruler_height);
+        return Screen_ReadRect(wxRect(m_display->GetScreenPosition() + corner, client - wxSize(corner.x, corner.y)));
+    }
 
     static Rgb Pixel(const wxImage &image, int x, int y)
     {
@@ -113,8 +120,8 @@ protected:
     void Row_Select(int ix)
     {
         wxMouseEvent click(wxEVT_LEFT_DOWN);
-        click.m_x = 20;
-        click.m_y = ix * ROW_PITCH + 50 - m_display->CalcUnscrolledPosition(wxPoint(0, 0)).y;
+        click.m_x = m_display->m_scale_width + 20;
+        click.m_y = m_display->Row_GetTop(ix) + 50 - m_display->CalcUnscrolledPosition(wxPoint(0, 0)).y;
         m_display->GetEventHandler()->ProcessEvent(click);
     }
 

@@ -96,7 +96,8 @@ protected:
         g_status_bar = m_status_bar;
         m_display = new Display(m_frame, m_project);
         m_frame->Show();
-        ClientWidth_Set(1000);
+        // The waves' area right of the scales is 1000 pixels wide.
+        ClientWidth_Set(m_display->m_scale_width + 1000);
     }
 
     void TearDown() override
@@ -137,6 +138,8 @@ protected:
 
     // Paints the whole client area, or `damage` only over a background of the
     // window's colour, and reads the pixels back.
+    // The waves' area only, right of the scales and below the ruler: its
+    // coordinates are those the rows are laid out in.
     wxImage Render(const wxRegion &damage = wxRegion())
     {
         const wxSize size = m_display->GetClientSize();
@@ -146,9 +149,20 @@ protected:
             dc.SetBackground(wxBrush(m_display->GetBackgroundColour()));
             dc.Clear();
             m_display->DoPrepareDC(dc);
-            m_display->Paint(dc, damage.IsEmpty() ? wxRegion(0, 0, size.x, size.y) : damage);
+            // The damage is given in the area's coordinates too.
+            wxRegion moved(damage);
+            if (!moved.IsEmpty())
+                moved.Offset(m_display->m_scale_width, m_display->m_ruler_height);
+            m_display->Paint(dc, damage.IsEmpty() ? wxRegion(0, 0, size.x, size.y) : moved);
         }
-        return bitmap.ConvertToImage();
+        return bitmap.ConvertToImage().GetSubImage(Area_Rect());
+    }
+
+    wxRect Area_Rect() const
+    {
+        const wxSize size = m_display->GetClientSize();
+        return wxRect(m_display->m_scale_width, m_display->m_ruler_height, size.x - m_display->m_scale_width,
+                      size.y - m_display->m_ruler_height);
     }
 
     static Rgb Pixel(const wxImage &image, int x, int y)
@@ -196,8 +210,8 @@ protected:
     void Click(int x, int y, bool ctrl = false)
     {
         wxMouseEvent event(wxEVT_LEFT_DOWN);
-        event.m_x = x;
-        event.m_y = y;
+        event.m_x = x + m_display->m_scale_width;
+        event.m_y = y + m_display->m_ruler_height;
         event.m_controlDown = ctrl;
         event.SetEventObject(m_display);
         m_display->GetEventHandler()->ProcessEvent(event);
@@ -206,8 +220,8 @@ protected:
     void Move(int x, int y)
     {
         wxMouseEvent event(wxEVT_MOTION);
-        event.m_x = x;
-        event.m_y = y;
+        event.m_x = x + m_display->m_scale_width;
+        event.m_y = y + m_display->m_ruler_height;
         event.SetEventObject(m_display);
         m_display->GetEventHandler()->ProcessEvent(event);
     }
@@ -426,7 +440,8 @@ TEST_F(DisplayTest, CursorIsExclusiveOrRedOnceInEveryRow)
         const wxImage image = Render(*damage);
         for (int y = 0; y < 400; ++y)
         {
-            const bool in_row = m_display->WaveIx_FromY(y) >= 0 && m_display->WaveIx_FromY(y) < 3;
+            const int32_t ix = m_display->WaveIx_FromY(m_display->m_ruler_height + y);
+            const bool in_row = ix >= 0 && ix < 3;
             const Rgb beside = Pixel(image, cx - 1, y);
             EXPECT_EQ(Pixel(image, cx, y), in_row ? beside.Xor(RED) : beside) << "y = " << y;
         }
@@ -483,9 +498,10 @@ TEST_F(DisplayTest, CursorKeysScrollInTenPixelSteps)
     Wave_Add(std::vector<int32_t>(50000, 0), 1000);
     m_display->m_time_per_pixel = uint64_t(SECOND / 100);
     m_display->Layout_Update();
-    // The scroll bar that now appears may take some width.
-    ClientWidth_Set(1000);
-    ASSERT_EQ(m_display->m_virtual_width, 5000);
+    // The scroll bar that now appears may take some width. The waves' area right
+    // of the scales is 1000 pixels wide, and 5000 behind it.
+    ClientWidth_Set(m_display->m_scale_width + 1000);
+    ASSERT_EQ(m_display->m_virtual_width - m_display->m_scale_width, 5000);
     ASSERT_EQ(ScrollX(), 0);
 
     for (int i = 0; i < 756; ++i)
@@ -517,6 +533,8 @@ TEST_F(DisplayTest, CursorKeysScrollInTenPixelSteps)
 TEST_F(DisplayTest, ZoomKeys)
 {
     Wave_Add(std::vector<int32_t>(50000, 0), 1000);
+    // The waves' area right of the scales 1000 pixels wide.
+    ClientWidth_Set(m_display->m_scale_width + 1000);
     m_display->Zoom_Fit();
     m_display->Layout_Update();
     const uint64_t fit = m_display->m_time_per_pixel;
@@ -524,7 +542,6 @@ TEST_F(DisplayTest, ZoomKeys)
     m_display->m_cursor_pos_x = 600;
     const int64_t moment = m_display->Cursor_GetMoment();
 
-    ClientWidth_Set(1000);
     const struct
     {
         int key;
@@ -575,7 +592,8 @@ TEST_F(DisplayTest, ZoomingOutAllTheWayAndFittingATinyWindowKeepTheDisplayUsable
     ClientWidth_Set(0 + 40);
     m_display->Zoom_Fit();
     m_display->Layout_Update();
-    EXPECT_EQ(m_display->m_virtual_width, 100);
+    // The waves' area right of the scales keeps its 100 pixels.
+    EXPECT_EQ(m_display->m_virtual_width - m_display->m_scale_width, 100);
     EXPECT_EQ(m_display->m_time_per_pixel, uint64_t(SECOND / 100));
 }
 
@@ -672,10 +690,11 @@ TEST(DisplayInFrame, OpenAStereoFileZoomMoveTheCursorAndSwitchTheMode)
         EXPECT_TRUE(frame->ProcessCommand(ID_FILE__OPEN_ADD));
     }
     ASSERT_EQ(frame->m_project.m_waves_num, 2u);
-    EXPECT_EQ(display->m_virtual_height, 2 * 111 - 5);
+    // Below the ruler and right of the scales.
+    EXPECT_EQ(display->m_virtual_height, display->m_ruler_height + 2 * 111 - 5);
     const int client_width = display->GetClientSize().x;
     const uint64_t fit = display->m_time_per_pixel;
-    EXPECT_EQ(fit, uint64_t(display->Moment_GetLongest() / std::max(client_width, 100)));
+    EXPECT_EQ(fit, uint64_t(display->Moment_GetLongest() / std::max(client_width - display->m_scale_width, 100)));
 
     // Characters that reach the frame go to the display.
     const auto key = [frame](int code) {
@@ -698,9 +717,9 @@ TEST(DisplayInFrame, OpenAStereoFileZoomMoveTheCursorAndSwitchTheMode)
     // Half way across the window, over the right channel.
     wxMouseEvent motion(wxEVT_MOTION);
     motion.m_x = client_width / 2;
-    motion.m_y = 161;
+    motion.m_y = display->m_ruler_height + 161;
     display->GetEventHandler()->ProcessEvent(motion);
-    const int64_t moment = int64_t(client_width / 2) * int64_t(display->m_time_per_pixel);
+    const int64_t moment = int64_t(client_width / 2 - display->m_scale_width) * int64_t(display->m_time_per_pixel);
     EXPECT_EQ(g_status_bar->GetStatusText(0), wxString(Status_TimeText(moment)));
     EXPECT_EQ(g_status_bar->GetStatusText(1), " " + Number_FormatGrouped(uint64_t((moment * 48000) >> 32), 5));
 

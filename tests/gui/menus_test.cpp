@@ -113,7 +113,14 @@ TEST_F(MenusTest, MenuBarTitlesItemsAndHelpStrings)
                  {wxID_SEPARATOR, "", ""},
                  {6116, "Select &all\tCtrl+A", "Select the whole time"}},
                 "Edit");
-    Menu_Expect(bar->GetMenu(2), {{wxID_ANY, "Wave", "View of a wave"}}, "View");
+    Menu_Expect(bar->GetMenu(2),
+                {{wxID_ANY, "Wave", "View of a wave"},
+                 {wxID_SEPARATOR, "", ""},
+                 {6400, "Zoom to &fit\tCtrl+F", "Fit the longest wave to the window"},
+                 {6401, "Zoom to &range", "Fit the time range to the window"},
+                 {wxID_SEPARATOR, "", ""},
+                 {6402, "Amplitude in &dB", "Amplitude scales in dB of full scale"}},
+                "View");
     Menu_Expect(m_frame->m_menu_view.m_menu_wave,
                 {{6009, "Simple (fast)", "fast method"},
                  {6010, "Mipmap (optimized)", "optimal method"},

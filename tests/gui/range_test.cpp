@@ -114,7 +114,7 @@ protected:
     }
 
     // Client coordinates of column `c` and of the middle of row `row`.
-    int X(int c) const { return c + m_display->m_indent_x - m_display->CalcUnscrolledPosition(wxPoint(0, 0)).x; }
+    int X(int c) const { return c + m_display->Column_X0() - m_display->CalcUnscrolledPosition(wxPoint(0, 0)).x; }
     int Y(int row) const
     {
         return m_display->Row_GetTop(uint32_t(row)) + m_display->Row_GetHeight() / 2 -
