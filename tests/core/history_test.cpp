@@ -498,6 +498,9 @@ TEST_F(HistoryBudgetTest, ActionLargerThanTheBudgetRunsWithoutUndo)
 using HistoryBudgetDeathTest = HistoryBudgetTest;
 TEST_F(HistoryBudgetDeathTest, AmplifyWithoutRoomForASecondArrayRunsInPlace)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's allocator stops the process when the address space runs out";
+#endif
     const uint64_t samples_num = 64 * MB / sizeof(int32_t);
     Waves_Make({4, samples_num});
     const auto amplify_limited = [this, samples_num] {
