@@ -192,6 +192,9 @@ public:
     void Levels_Update(uint64_t first, uint64_t count);
 
 private:
+    // `count` samples at `offset`: copies of `samples`, or silence when it is null;
+    // the refusals name `method`.
+    void Samples_InsertRun(const char *method, uint64_t offset, const int32_t *samples, uint64_t count);
     // The first and last sample index under the column at `moment` (last inclusive),
     // saturated instead of wrapped for columns far past the end.
     void Column_GetSampleRange(int64_t moment, int64_t &first, int64_t &last) const;

@@ -340,31 +340,39 @@ void Wave::Process_Amplify(uint32_t multiply_quant, uint32_t divide_quant, uint6
 
 void Wave::Samples_Insert(uint64_t offset, uint64_t samples_num)
 {
+    Samples_InsertRun("Samples_Insert", offset, nullptr, samples_num);
+}
+
+void Wave::Samples_InsertRun(const char *method, uint64_t offset, const int32_t *samples, uint64_t count)
+{
     if (offset == WAVE_SAMPLES__ALL)
         offset = m_samples_num;
     if (offset > m_samples_num)
     {
-        Message_Warning("Samples_Insert () :  offset %" PRIu64 " is higher than samples number %" PRIu64, offset,
+        Message_Warning("%s () :  offset %" PRIu64 " is higher than samples number %" PRIu64, method, offset,
                         m_samples_num);
         return;
     }
-    if (samples_num > UINT64_MAX - m_samples_num)
+    if (count > UINT64_MAX - m_samples_num)
     {
-        Message_Warning("Samples_Insert () :  %" PRIu64 " samples added to %" PRIu64
-                        " samples exceed the 64-bit samples number",
-                        samples_num, m_samples_num);
+        Message_Warning("%s () :  %" PRIu64 " samples added to %" PRIu64 " samples exceed the 64-bit samples number",
+                        method, count, m_samples_num);
         return;
     }
-    if (!SetSize_ForProcessing(m_samples_num + samples_num))
+    // A new array in any case: the history keeps the old one as it is, and `samples`
+    // may lie in it.
+    if (!SetSize_ForProcessing(m_samples_num + count))
         return;
     const int32_t *in = m_data.get();
     int32_t *out = m_data_processing.get();
     if (offset)
         std::memcpy(out, in, offset * sizeof(int32_t));
-    if (samples_num)
-        std::memset(out + offset, 0, samples_num * sizeof(int32_t));
+    if (count && samples)
+        std::memcpy(out + offset, samples, count * sizeof(int32_t));
+    else if (count)
+        std::memset(out + offset, 0, count * sizeof(int32_t));
     if (m_samples_num - offset)
-        std::memcpy(out + offset + samples_num, in + offset, (m_samples_num - offset) * sizeof(int32_t));
+        std::memcpy(out + offset + count, in + offset, (m_samples_num - offset) * sizeof(int32_t));
     Data_CommitProcessing();
 }
 

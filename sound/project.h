@@ -112,4 +112,9 @@ public:
     int32_t m_selected_level_min = 0;
     // The undo history of every change made through it.
     History m_history{*this};
+
+private:
+    // The levels of the selected waves over `range`, or over their whole length
+    // when it is null.
+    void Levels_Collect(const TimeRange *range);
 };

@@ -229,20 +229,6 @@ bool Project::Range_Amplify(const TimeRange &range, uint32_t multiply_quant, uin
 
 void Project::Waves_UpdateLevels(const TimeRange &range)
 {
-    if (!Range_IsUsable(*this, range, "Waves_UpdateLevels"))
-        return;
-    m_selected_level_max = 0;
-    m_selected_level_min = 0;
-    for (uint32_t i = 0; i < m_waves_num; ++i)
-    {
-        if (!m_is_wave_selected[i])
-            continue;
-        Wave &wave = *m_waves[i];
-        if (!wave.m_data)
-            Message_Warning("Project::Waves_UpdateLevels () :  wave %u holds no samples", i);
-        const SampleSpan span = TimeRange_GetSamples(range, wave);
-        wave.Levels_Update(span.first, span.count);
-        m_selected_level_max = std::max(m_selected_level_max, wave.m_level_max);
-        m_selected_level_min = std::min(m_selected_level_min, wave.m_level_min);
-    }
+    if (Range_IsUsable(*this, range, "Waves_UpdateLevels"))
+        Levels_Collect(&range);
 }

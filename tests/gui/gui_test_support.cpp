@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,8 @@
 #include <wx/dialog.h>
 #include <wx/fileconf.h>
 #include <wx/filedlg.h>
+#include <wx/frame.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include "app/frame.h"
@@ -43,6 +46,35 @@ void Events_Flush()
         wxTheApp->ProcessPendingEvents();
         wxYield();
     }
+}
+
+bool Events_WaitUntil(const std::function<bool()> &done)
+{
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < give_up)
+    {
+        Events_Flush();
+        wxMilliSleep(2);
+    }
+    return done();
+}
+
+void Key_Type(wxFrame *frame, wxWindow *window, int key)
+{
+    frame->Raise();
+    window->SetFocus();
+    ASSERT_TRUE(Events_WaitUntil([window] { return wxWindow::FindFocus() == window; }))
+        << "the focus never reached " << window->GetName();
+    int releases = 0;
+    const auto count = [&releases](wxKeyEvent &event) {
+        ++releases;
+        event.Skip();
+    };
+    window->Bind(wxEVT_KEY_UP, count);
+    wxUIActionSimulator().Char(key);
+    EXPECT_TRUE(Events_WaitUntil([&releases] { return releases > 0; })) << "the key never arrived";
+    window->Unbind(wxEVT_KEY_UP, count);
+    Events_Flush();
 }
 
 DialogResponder::DialogResponder()

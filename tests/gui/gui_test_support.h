@@ -11,6 +11,8 @@
 #include <wx/string.h>
 
 class Frame;
+class wxFrame;
+class wxWindow;
 class wxDialog;
 
 // Runs the toolkit's pending work until `done` holds, for a bounded number of
@@ -18,6 +20,13 @@ class wxDialog;
 bool Events_FlushUntil(const std::function<bool()> &done);
 // A few rounds of pending work, for changes that have no condition to wait on.
 void Events_Flush();
+// Runs the toolkit's pending work until `done` holds, for at most ten seconds (the
+// sanitized build on a busy machine is slow). True when `done` held.
+bool Events_WaitUntil(const std::function<bool()> &done);
+// The key typed on the keyboard while `window` of `frame` has the focus, through
+// the X server, so that the frame's key hook, the menu accelerators and the
+// pane's own keys take part; returns once the key's release has been dealt with.
+void Key_Type(wxFrame *frame, wxWindow *window, int key);
 
 // Answers modal dialogs in the order they are expected. Each answer gets the
 // dialog and returns the id the dialog's ShowModal returns. An unexpected dialog

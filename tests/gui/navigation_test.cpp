@@ -81,36 +81,7 @@ protected:
     }
     int64_t Column_Under(int x) const { return m_display->Column_FromX(ScrollX() + x); }
 
-    // The key typed on the keyboard while `window` has the focus, through the X
-    // server, so that the frame's key hook and the pane's own keys take part.
-    void Key_Type(wxWindow *window, int key)
-    {
-        m_frame->Raise();
-        window->SetFocus();
-        ASSERT_TRUE(Events_WaitUntil([window] { return wxWindow::FindFocus() == window; }))
-            << "the focus never reached " << window->GetName();
-        int releases = 0;
-        const auto count = [&releases](wxKeyEvent &event) {
-            ++releases;
-            event.Skip();
-        };
-        window->Bind(wxEVT_KEY_UP, count);
-        wxUIActionSimulator().Char(key);
-        EXPECT_TRUE(Events_WaitUntil([&releases] { return releases > 0; })) << "the key never arrived";
-        window->Unbind(wxEVT_KEY_UP, count);
-        Events_Flush();
-    }
-
-    static bool Events_WaitUntil(const std::function<bool()> &done)
-    {
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < give_up)
-        {
-            Events_Flush();
-            wxMilliSleep(5);
-        }
-        return done();
-    }
+    void Key_Type(wxWindow *window, int key) { ::Key_Type(m_frame, window, key); }
 
     // The client area as on the screen, once two reads a frame apart agree.
     wxImage Screen_Settle()

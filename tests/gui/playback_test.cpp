@@ -209,40 +209,7 @@ protected:
         m_frame = nullptr;
     }
 
-    // The key typed on the keyboard while `window` has the focus: through the X
-    // server, so that the toolkit's own key handling and the menu accelerators
-    // take part as they do for a user.
-    void Key_Type(wxWindow *window, int key)
-    {
-        m_frame->Raise();
-        window->SetFocus();
-        ASSERT_TRUE(Events_WaitUntil([window] { return wxWindow::FindFocus() == window; }))
-            << "the focus never reached " << window->GetName();
-        // The key's release comes after its press has been dealt with.
-        int releases = 0;
-        const auto count = [&releases](wxKeyEvent &event) {
-            ++releases;
-            event.Skip();
-        };
-        window->Bind(wxEVT_KEY_UP, count);
-        wxUIActionSimulator().Char(key);
-        EXPECT_TRUE(Events_WaitUntil([&releases] { return releases > 0; })) << "the key never arrived";
-        window->Unbind(wxEVT_KEY_UP, count);
-        Events_Flush();
-    }
-
-    // Runs the program's work until `done` holds, for at most ten seconds (the
-    // sanitized build on a busy machine is slow).
-    static bool Events_WaitUntil(const std::function<bool()> &done)
-    {
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < give_up)
-        {
-            Events_Flush();
-            wxMilliSleep(2);
-        }
-        return done();
-    }
+    void Key_Type(wxWindow *window, int key) { ::Key_Type(m_frame, window, key); }
 
     // Runs the program's work until the position line has moved past logical x `x`.
     bool Line_WaitPast(int32_t x)

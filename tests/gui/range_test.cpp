@@ -199,36 +199,7 @@ protected:
         return previous;
     }
 
-    static bool Events_WaitUntil(const std::function<bool()> &done)
-    {
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < give_up)
-        {
-            Events_Flush();
-            wxMilliSleep(2);
-        }
-        return done();
-    }
-
-    // The key typed on the keyboard while `window` has the focus, through the X
-    // server: the toolkit's key handling and the menu accelerators take part.
-    void Key_Type(wxWindow *window, int key)
-    {
-        m_frame->Raise();
-        window->SetFocus();
-        ASSERT_TRUE(Events_WaitUntil([window] { return wxWindow::FindFocus() == window; }))
-            << "the focus never reached " << window->GetName();
-        int releases = 0;
-        const auto count = [&releases](wxKeyEvent &event) {
-            ++releases;
-            event.Skip();
-        };
-        window->Bind(wxEVT_KEY_UP, count);
-        wxUIActionSimulator().Char(key);
-        EXPECT_TRUE(Events_WaitUntil([&releases] { return releases > 0; })) << "the key never arrived";
-        window->Unbind(wxEVT_KEY_UP, count);
-        Events_Flush();
-    }
+    void Key_Type(wxWindow *window, int key) { ::Key_Type(m_frame, window, key); }
 
     static Rgb Pixel(const wxImage &image, int x, int y)
     {
