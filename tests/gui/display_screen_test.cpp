@@ -72,36 +72,12 @@ protected:
         Screen_Settle();
     }
 
-    // Lets the display paint what it was asked to and GTK hand it to the X
-    // server on its frame clock, then reads the client area of the real window
-    // from the screen: once two reads a frame apart agree.
+    // The waves' area of the window, right of the scales and below the ruler (the
+    // rows keep their geometry in it), as the screen shows it once settled.
     wxImage Screen_Settle()
     {
-        wxImage previous;
-        for (int round = 0; round < 100; ++round)
-        {
-            m_display->Update();
-            Events_Flush();
-            wxMilliSleep(20);
-            Events_Flush();
-            wxImage image = Screen_Read();
-            if (round > 0 && image.GetSize() == previous.GetSize() &&
-                std::equal(image.GetData(), image.GetData() + 3 * image.GetWidth() * image.GetHeight(),
-                           previous.GetData()))
-                return image;
-            previous = image;
-        }
-        ADD_FAILURE() << "the window never stopped changing";
-        return previous;
-    }
-
-    // The waves' area of the window, right of the scales and below the ruler:
-    // the rows keep their geometry in it.
-    wxImage Screen_Read()
-    {
-        const wxSize client = m_display->GetClientSize();
         const wxPoint corner(m_display->m_scale_width, m_display->m_ruler_height);
-        return Screen_ReadRect(wxRect(m_display->GetScreenPosition() + corner, client - wxSize(corner.x, corner.y)));
+        return Screen_ReadSettled(m_display, wxRect(corner, m_display->GetClientSize() - wxSize(corner.x, corner.y)));
     }
 
     static Rgb Pixel(const wxImage &image, int x, int y)

@@ -177,27 +177,7 @@ protected:
         return bitmap.ConvertToImage();
     }
 
-    // The window as the X server shows it, once two reads a frame apart agree.
-    wxImage Screen_Settle()
-    {
-        wxImage previous;
-        for (int round = 0; round < 100; ++round)
-        {
-            m_display->Update();
-            Events_Flush();
-            wxMilliSleep(20);
-            Events_Flush();
-            wxImage image =
-                Screen_ReadRect(wxRect(m_display->GetScreenPosition(), m_display->GetClientSize()));
-            if (round > 0 && image.GetSize() == previous.GetSize() &&
-                std::equal(image.GetData(), image.GetData() + 3 * image.GetWidth() * image.GetHeight(),
-                           previous.GetData()))
-                return image;
-            previous = image;
-        }
-        ADD_FAILURE() << "the window never stopped changing";
-        return previous;
-    }
+    wxImage Screen_Settle() { return Screen_ReadSettled(m_display); }
 
     void Key_Type(wxWindow *window, int key) { ::Key_Type(m_frame, window, key); }
 

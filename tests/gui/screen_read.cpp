@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include "gui_test_support.h"
+
 // Xlib has names of its own (Display among them): kept to this file.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -33,4 +40,25 @@ wxImage Screen_ReadRect(const wxRect &rect)
     XDestroyImage(shot);
     XCloseDisplay(x);
     return image;
+}
+
+wxImage Screen_ReadSettled(wxWindow *window, const wxRect &area)
+{
+    wxImage previous;
+    for (int round = 0; round < 100; ++round)
+    {
+        // GTK hands what was painted to the X server on its frame clock.
+        window->Update();
+        Events_Flush();
+        wxMilliSleep(20);
+        Events_Flush();
+        const wxRect client = area.IsEmpty() ? wxRect(window->GetClientSize()) : area;
+        wxImage image = Screen_ReadRect(wxRect(window->GetScreenPosition() + client.GetPosition(), client.GetSize()));
+        if (round > 0 && image.GetSize() == previous.GetSize() &&
+            std::equal(image.GetData(), image.GetData() + 3 * image.GetWidth() * image.GetHeight(), previous.GetData()))
+            return image;
+        previous = image;
+    }
+    ADD_FAILURE() << "the window never stopped changing";
+    return previous;
 }
