@@ -43,6 +43,8 @@ wxBEGIN_EVENT_TABLE(Frame, wxFrame)
     EVT_DROP_FILES(Frame::OnDropFiles)
     EVT_MENU(ID_FILE__SAVE_SELECTED, Frame::OnSaveSelected)
     EVT_MENU(ID_FILE__SAVE_ALL, Frame::OnSaveAll)
+    EVT_MENU(ID_FILE__SAVE, Frame::OnSave)
+    EVT_MENU(ID_FILE__SAVE_AS, Frame::OnSaveAs)
     EVT_MENU(ID_FILE__CLOSE, Frame::OnClose)
     EVT_MENU(ID_FILE__EXIT, Frame::OnExit)
     EVT_CLOSE(Frame::OnCloseWindow)
@@ -430,6 +432,16 @@ void Frame::OnSaveSelected(wxCommandEvent &)
 void Frame::OnSaveAll(wxCommandEvent &)
 {
     m_menu_file.Files_Save(true);
+}
+
+void Frame::OnSave(wxCommandEvent &)
+{
+    m_menu_file.Files_SaveChanged();
+}
+
+void Frame::OnSaveAs(wxCommandEvent &)
+{
+    m_menu_file.File_SaveAs();
 }
 
 void Frame::OnClose(wxCommandEvent &)

@@ -95,6 +95,8 @@ private:
 
     void OnSaveSelected(wxCommandEvent &event);
     void OnSaveAll(wxCommandEvent &event);
+    void OnSave(wxCommandEvent &event);
+    void OnSaveAs(wxCommandEvent &event);
     void OnClose(wxCommandEvent &event);
     void OnExit(wxCommandEvent &event);
     void OnCloseWindow(wxCloseEvent &event);

@@ -2,6 +2,7 @@
 
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/stattext.h>
 
 #include "base/message.h"
 #include "dialogs/alert_sound.h"
@@ -64,6 +65,11 @@ DialogFileProperties::DialogFileProperties(wxWindow *parent, File &file)
                                             wxDefaultValidator, "choice");
     PopulateChoiceBox_BitsPerSample();
 
+    m_text_channel_layout =
+        new wxStaticText(this, wxID_ANY,
+                         m_file.IsRiff() ? wxString::FromUTF8(ChannelMask_Text(m_file.ChannelMask_Get())) : wxString("-"),
+                         wxDefaultPosition, wxDefaultSize, 0, "channelLayout");
+
     const struct
     {
         wxWindow *ctrl;
@@ -71,7 +77,8 @@ DialogFileProperties::DialogFileProperties(wxWindow *parent, File &file)
     } rows[] = {{m_choice_format, "File type :"},
                 {m_choice_subformat, "File subformat :"},
                 {m_combo_sample_rate, "Sample rate :"},
-                {m_choice_bits_per_sample, "Bits per sample :"}};
+                {m_choice_bits_per_sample, "Bits per sample :"},
+                {m_text_channel_layout, "Channel layout :"}};
     for (const auto &row : rows)
     {
         wxBoxSizer *sizer = nullptr;

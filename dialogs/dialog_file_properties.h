@@ -7,6 +7,7 @@
 class File;
 class wxChoice;
 class wxComboBox;
+class wxStaticText;
 
 // Edits the format record of one file: type, subformat, sample rate and bits per
 // sample, from the file's format catalogue. It builds itself, runs modally and, on
@@ -22,6 +23,8 @@ public:
     wxChoice *m_choice_subformat = nullptr;
     wxComboBox *m_combo_sample_rate = nullptr;
     wxChoice *m_choice_bits_per_sample = nullptr;
+    // The speaker layout a save writes; shown, not edited.
+    wxStaticText *m_text_channel_layout = nullptr;
     wxWindowID m_choice_format_id = wxID_NONE;
     wxWindowID m_choice_subformat_id = wxID_NONE;
     int32_t m_format = 0;

@@ -67,11 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const uint8_t *samples = data + HEADER_INPUT;
     const size_t samples_size = size - HEADER_INPUT;
 
-    std::vector<uint8_t> bytes;
-    const bool is_rf64 = RiffHeader_Build(info, kind.encoding, frames, bytes);
+    const uint32_t mask = static_cast<uint32_t>(Le_Read(data + 2, 4) * 2654435761u);
+    const RiffLayout layout = RiffLayout_Build(info, kind.encoding, frames, mask);
+    std::vector<uint8_t> bytes = layout.header;
+    const bool is_rf64 = layout.is_rf64;
     const uint32_t frame_size = info.channels_num * kind.bits / 8;
     const uint64_t data_size = frames * frame_size;
-    Fuzz_Check(is_rf64 == (bytes.size() - 8 + data_size > UINT32_MAX));
+    Fuzz_Check(layout.trailer.size() == (data_size & 1));
+    Fuzz_Check(is_rf64 == (bytes.size() - 8 + data_size + layout.trailer.size() > UINT32_MAX));
     const size_t header_size = bytes.size();
     bytes.insert(bytes.end(), samples, samples + samples_size);
 
@@ -84,6 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Fuzz_Check(file.m_info.bits_per_sample == info.bits_per_sample);
     Fuzz_Check(file.m_info.subformat == info.subformat);
     Fuzz_Check(file.m_info.sample_rate == info.sample_rate);
+    // More than two channels or 16 bits take the extensible form and its layout.
+    const bool is_extensible = info.channels_num > 2 || info.bits_per_sample > 16;
+    Fuzz_Check(file.m_info.has_channel_mask == is_extensible);
+    Fuzz_Check(!is_extensible || file.m_info.channel_mask == mask);
     Fuzz_Check(file.m_sample_size == frame_size);
     const RiffChunk &chunk = file.m_riff_chunks[static_cast<size_t>(file.m_riff_chunk_data)];
     Fuzz_Check(static_cast<size_t>(chunk.offset) == header_size);

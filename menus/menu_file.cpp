@@ -37,6 +37,8 @@ void Menu_File::Create()
     m_menu->Append(ID_FILE__NEW_WAVE, "&New wave", "Additively create new wave");
     m_menu->Append(ID_FILE__OPEN_ADD, "&Open or/and Add", "Additively open file");
     m_menu->Append(ID_FILE__RECENT, "Recent files", m_menu_recent, "Open a recently used file");
+    m_menu->Append(ID_FILE__SAVE, "Save\tCtrl+S", "Save every changed file where it is");
+    m_menu->Append(ID_FILE__SAVE_AS, "Save as...\tCtrl+Shift+S", "Save the file of the selected waves under a new name");
     m_menu->Append(ID_FILE__SAVE_SELECTED, "&Save selected files", "Save selected files of project");
     m_menu->Append(ID_FILE__SAVE_ALL, "&Save all files", "Save all files of project");
     m_menu->Append(ID_FILE__CLOSE, "&Close", "Close current wave");
@@ -105,7 +107,101 @@ void Menu_File::Files_Save(bool all)
     }
 }
 
-Menu_File::SaveOutcome Menu_File::SaveFile(int32_t file_ix)
+void Menu_File::Files_SaveChanged()
+{
+    uint32_t count = 0;
+    for (uint32_t j = 0; j < m_project.m_files_num; ++j)
+    {
+        if (!m_project.m_files[j]->IsChanged())
+            continue;
+        ++count;
+        if (SaveFile(int32_t(j), SAVE_NAMING__IN_PLACE) == SAVE__STOPPED)
+            break;
+    }
+    if (count == 0)
+        Message_Notify("Menu_File::Files_SaveChanged () :  no file has changes to save");
+}
+
+int32_t Menu_File::File_GetCurrent() const
+{
+    for (uint32_t i = 0; i < m_project.m_waves_num; ++i)
+        if (m_project.m_is_wave_selected[i])
+            for (uint32_t j = 0; j < m_project.m_files_num; ++j)
+                if (m_project.m_files[j]->Wave_IsContained(int32_t(i)))
+                    return int32_t(j);
+    for (uint32_t j = 0; j < m_project.m_files_num; ++j)
+        if (m_project.m_files[j]->m_is_selected)
+            return int32_t(j);
+    return m_project.m_files_num ? 0 : -1;
+}
+
+void Menu_File::File_SaveAs()
+{
+    const int32_t file_ix = File_GetCurrent();
+    if (file_ix < 0)
+    {
+        Message_Warning("no files to save");
+        return;
+    }
+    SaveFile(file_ix, SAVE_NAMING__ASK);
+}
+
+bool Menu_File::SaveName_Ask(const File &file, std::string &path)
+{
+    wxString wildcard;
+    switch (file.m_info.format)
+    {
+    case FILE_FORMAT__RAW:
+        wildcard = "Raw files (*.raw8; *.raw16; *.raw24; *.raw32)|";
+        switch (file.m_info.bits_per_sample)
+        {
+        case 8: wildcard += "*.raw8"; break;
+        case 16: wildcard += "*.raw16"; break;
+        case 24: wildcard += "*.raw24"; break;
+        case 32: wildcard += "*.raw32"; break;
+        default:
+            Message_ProgramError("Menu_File::SaveFile () :  unknown bps %u for the raw file",
+                                 unsigned(file.m_info.bits_per_sample));
+            wildcard += "*.raw";
+            break;
+        }
+        break;
+    case FILE_FORMAT__RIFF: wildcard = "Microsoft PCM files (*.wav)|*.wav"; break;
+    default: Error_Fatal("Menu_File::SaveFile () :  unknown format %d", int(file.m_info.format));
+    }
+    wildcard += "|All files (*.*)|*.*";
+
+    const bool has_name = !file.m_file_name.empty();
+    wxString directory = has_name ? String_ToWx(file.FileName_GetDir()) : m_dir_save;
+    wxString name = has_name ? String_ToWx(file.FileName_GetFullName()) : wxString();
+    for (;;)
+    {
+        wxFileDialog chooser(&m_frame, "Save file as ...", directory, name, wildcard, wxFD_SAVE, wxDefaultPosition,
+                             wxDefaultSize, "filedlg");
+        chooser.SetName("filedlg");
+        if (chooser.ShowModal() != wxID_OK)
+            return false;
+        m_dir_save = chooser.GetDirectory();
+        const wxString chosen = Path_WithFilterExtension(chooser.GetPath(), wildcard, chooser.GetFilterIndex());
+        path = Path_FromWx(chosen);
+        // Asked here rather than by the chooser: the extension is only added now.
+        struct stat status;
+        if (path == file.m_file_name || lstat(path.c_str(), &status) != 0)
+            return true;
+        const wxFileName target(chosen);
+        wxMessageDialog question(&m_frame,
+                                 wxString::Format("A file named \"%s\" already exists in \"%s\".\n\nReplace it?",
+                                                  target.GetFullName(), target.GetPath()),
+                                 "Replace file", wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+        question.SetYesNoLabels("&Replace", "&No");
+        if (question.ShowModal() == wxID_YES)
+            return true;
+        directory = target.GetPath();
+        name = target.GetFullName();
+    }
+}
+
+Menu_File::SaveOutcome Menu_File::SaveFile(int32_t file_ix, SaveNaming naming)
 {
     ASSERT_FATAL(file_ix >= 0);
     File *file = uint32_t(file_ix) < m_project.m_files_num ? m_project.m_files[size_t(file_ix)].get() : nullptr;
@@ -115,48 +211,30 @@ Menu_File::SaveOutcome Menu_File::SaveFile(int32_t file_ix)
     // and the refusal names the file as the user knows it.
     if (!file->Waves_AreSaveable())
         return SAVE__NOT_WRITTEN;
-    const bool is_name_new = !file->m_save_name_chosen;
-    if (is_name_new)
+    const bool is_name_asked = naming == SAVE_NAMING__ASK ||
+                               (naming == SAVE_NAMING__UNLESS_CHOSEN && !file->m_save_name_chosen) ||
+                               file->m_file_name.empty();
+    const std::string name_before = file->m_file_name;
+    const bool chosen_before = file->m_save_name_chosen;
+    if (is_name_asked)
     {
-        wxString wildcard;
-        switch (file->m_info.format)
-        {
-        case FILE_FORMAT__RAW:
-            wildcard = "Raw files (*.raw8; *.raw16; *.raw24; *.raw32)|";
-            switch (file->m_info.bits_per_sample)
-            {
-            case 8: wildcard += "*.raw8"; break;
-            case 16: wildcard += "*.raw16"; break;
-            case 24: wildcard += "*.raw24"; break;
-            case 32: wildcard += "*.raw32"; break;
-            default:
-                Message_ProgramError("Menu_File::SaveFile () :  unknown bps %u for the raw file",
-                                     unsigned(file->m_info.bits_per_sample));
-                wildcard += "*.raw";
-                break;
-            }
-            break;
-        case FILE_FORMAT__RIFF: wildcard = "Microsoft PCM files (*.wav)|*.wav"; break;
-        default: Error_Fatal("Menu_File::SaveFile () :  unknown format %d", int(file->m_info.format));
-        }
-        wildcard += "|All files (*.*)|*.*";
-
-        wxFileDialog chooser(&m_frame, "Save file as ...", wxEmptyString, wxEmptyString, wildcard, wxFD_SAVE,
-                             wxDefaultPosition, wxDefaultSize, "filedlg");
-        chooser.SetName("filedlg");
-        if (!m_dir_save.empty())
-            chooser.SetDirectory(m_dir_save);
-        if (chooser.ShowModal() != wxID_OK)
+        std::string path;
+        if (!SaveName_Ask(*file, path))
             return SAVE__NOT_WRITTEN;
-        m_dir_save = chooser.GetDirectory();
-        file->m_file_name = Path_FromWx(Path_WithFilterExtension(chooser.GetPath(), wildcard, chooser.GetFilterIndex()));
-        file->m_save_name_chosen = true;
+        file->m_file_name = path;
     }
+    file->m_save_name_chosen = true;
 
     ProgressGui progress(&m_frame, "Kelvoran - saving", true);
     progress.Text_Set(String_ToWx(file->m_file_name));
     const bool saved = m_project.FileSave(file_ix);
-    if (saved && is_name_new)
+    // A name becomes the file's only once the file is there.
+    if (!saved)
+    {
+        file->m_file_name = name_before;
+        file->m_save_name_chosen = chosen_before;
+    }
+    else if (is_name_asked)
         RecentFiles_Add(file->m_file_name);
     // The file's unsaved mark goes with the save.
     m_frame.Changes_Show();
@@ -207,7 +285,7 @@ bool Menu_File::Changes_Resolve(const std::vector<uint32_t> &file_ixs)
     {
     case wxID_YES:
         for (uint32_t ix : changed)
-            if (SaveFile(int32_t(ix)) != SAVE__WRITTEN)
+            if (SaveFile(int32_t(ix), SAVE_NAMING__IN_PLACE) != SAVE__WRITTEN)
                 return false;
         return true;
     case wxID_NO: return true;

@@ -7,6 +7,7 @@
 #include <wx/filehistory.h>
 #include <wx/string.h>
 
+class File;
 class Frame;
 class Project;
 class wxConfigBase;
@@ -20,6 +21,9 @@ constexpr int ID_FILE__CLOSE = 6007;
 constexpr int ID_FILE__EXIT = 6008;
 // The "Recent files" submenu; its entries are the toolkit's wxID_FILE1 … wxID_FILE9.
 constexpr int ID_FILE__RECENT = 6300;
+// "Save" writes every changed file where it is; "Save as..." one file under a new name.
+constexpr int ID_FILE__SAVE = 6301;
+constexpr int ID_FILE__SAVE_AS = 6302;
 constexpr size_t MENU_FILE__RECENT_FILES_MAX = 9;
 
 // `path` with the extension of filter `filter_ix` of `wildcard` when it has none and
@@ -47,20 +51,38 @@ public:
     // cancelled, or whose save failed, does not stop the rest; a save stopped
     // with Cancel in its progress dialog does.
     void Files_Save(bool all);
+    // "Save": every file with changes not saved is written where it is; only a
+    // file that never had a name is asked one. Stops at a save stopped with Cancel.
+    void Files_SaveChanged();
+    // "Save as...": asks a name for the file of the selected waves (else the
+    // marked file, else the first one) and writes it there; that is the file's
+    // name from then on.
+    void File_SaveAs();
+    // The file "Save as..." writes: the first holding a selected wave, else the
+    // first marked one, else the first; -1 without files.
+    int32_t File_GetCurrent() const;
     enum SaveOutcome
     {
         SAVE__WRITTEN,
         SAVE__NOT_WRITTEN, // refused, failed, or its name chooser was cancelled
         SAVE__STOPPED,     // the user stopped the save half-way; the old file stays as it was
     };
-    // Asks for a name and place first when the file has none yet; a file saved
-    // under a newly chosen name goes to the top of the recent files.
-    SaveOutcome SaveFile(int32_t file_ix);
+    // When a save asks for a name.
+    enum SaveNaming
+    {
+        SAVE_NAMING__UNLESS_CHOSEN, // "Save selected/all files": until a name was chosen once
+        SAVE_NAMING__IN_PLACE,      // only a file that has no name at all
+        SAVE_NAMING__ASK,           // always ("Save as...")
+    };
+    // Saves one file, asking for its name as `naming` says. A name the user
+    // chooses becomes the file's once it is written there; a file saved under a
+    // newly chosen name goes to the top of the recent files.
+    SaveOutcome SaveFile(int32_t file_ix, SaveNaming naming = SAVE_NAMING__UNLESS_CHOSEN);
     // Removes the project's first file, whatever is marked, as one step of the
     // history; when the file has changes not saved, asks first (Changes_Resolve).
     void File_Close();
     // Asks once about the files among `file_ixs` that have changes not saved,
-    // listing them: "Save" saves each (asking for names as saving does), "Discard"
+    // listing them: "Save" saves each where it is (as "Save" does), "Discard"
     // leaves them, "Cancel" keeps everything as it is. True when the caller may go
     // on: no changed file, "Discard", or every save written; false on "Cancel" or
     // when a save was cancelled or failed (the files after it are not saved).
@@ -84,6 +106,11 @@ public:
     wxFileHistory m_recent_files;
 
 private:
+    // The save chooser for `file`, starting in its folder with its name filled in
+    // (the last save folder for a file without a name). A chosen file that exists,
+    // other than the file's own, is replaced only when the user says so; "No"
+    // goes back to the chooser. False when the user cancelled.
+    bool SaveName_Ask(const File &file, std::string &path);
     // "Recent files" is greyed while the list is empty.
     void RecentFiles_MenuUpdate();
 };

@@ -37,7 +37,58 @@ struct FileInfo
     uint16_t channels_num = 0;
     uint32_t sample_rate = 0;
     uint64_t samples_num = 0; // samples per channel
+    // The speaker layout and the bits of each container that hold the sample, as
+    // a WAVE_FORMAT_EXTENSIBLE "fmt " chunk gives them; has_channel_mask is false
+    // for a file that gives none, valid_bits 0.
+    bool has_channel_mask = false;
+    uint32_t channel_mask = 0;
+    uint16_t valid_bits = 0;
 };
+
+// Where a chunk the reader does not interpret stood, and is written back: before
+// "fmt ", between "fmt " and "data", or after "data".
+enum class RiffChunkPlace
+{
+    BEFORE_FMT,
+    BEFORE_DATA,
+    AFTER_DATA,
+};
+
+// A chunk kept with its file and written back byte for byte: "bext", "LIST",
+// "iXML", "cue ", "smpl" and whatever else a file carries besides its format and
+// samples.
+struct RiffChunkKept
+{
+    char fourcc[4] = {};
+    RiffChunkPlace place = RiffChunkPlace::BEFORE_DATA;
+    std::vector<uint8_t> data;
+
+    // "cue ", "smpl", "plst" and a LIST of type "adtl" count samples: they are
+    // wrong once samples moved.
+    bool HoldsSamplePositions() const;
+    // The chunk as messages name it: "\"cue \"", "\"LIST\" (adtl)".
+    std::string Name_Get() const;
+};
+
+// The most bytes of chunks one file keeps; a chunk past it is not kept.
+constexpr uint64_t FILE_CHUNKS_KEPT__BYTES_MAX = 64ull << 20;
+
+// What a file held when it was opened. The chunks kept with it describe that
+// sound; they stay true while its waves keep these lengths and its rate.
+struct FileOrigin
+{
+    uint16_t channels_num = 0;
+    uint32_t sample_rate = 0;
+    struct WaveLength
+    {
+        const Wave *wave;
+        uint64_t samples_num;
+    };
+    std::vector<WaveLength> waves;
+};
+
+// The chunk type as text for messages: printable ASCII as it is, other bytes as \xNN.
+std::string Fourcc_Text(const char *fourcc);
 
 // One record of the RIFF chunk table.
 struct RiffChunk
@@ -128,6 +179,8 @@ public:
     // The walk over the sub-chunks; it reports through messages and the table.
     void Riff_Chunks_Read(ByteSource &file, uint64_t riff_remaining, int64_t file_remaining);
     bool Riff_Fmt_Parse(ByteSource &file);
+    // Reads the chunks the reader does not interpret into m_chunks_kept.
+    void Riff_Chunks_Keep(ByteSource &file);
     // RF64 and BW64: reads the "ds64" chunk that must come first after "WAVE"
     // into m_rf64 and goes back to where it started. False, with an error, when
     // it is missing or cut short.
@@ -188,6 +241,8 @@ public:
     Rf64Sizes m_rf64;
     int32_t m_riff_chunk_fmt = -1;
     int32_t m_riff_chunk_data = -1;
+    std::vector<RiffChunkKept> m_chunks_kept; // in file order
+    FileOrigin m_origin;                      // set by a load that attached every wave
     std::set<int32_t> m_selected_waves;
     uint16_t m_bytes_per_sample = 0;
     uint16_t m_sample_size = 0; // bytes of one frame
@@ -203,8 +258,19 @@ public:
     // File menu asks before it asks for a name.
     bool Waves_AreSaveable() const;
 
+    // The speaker layout a save writes: the file's own while it keeps the channel
+    // count it was opened with, otherwise the usual one for its channel count.
+    uint32_t ChannelMask_Get() const;
+    // FL FR for 2 channels, FL FR FC LFE BL BR for 6, ...; 0 (no speakers named)
+    // past 8.
+    static uint32_t ChannelMask_GetDefault(uint16_t channels);
+
 private:
     const char *Path_Get() const { return m_file_name.c_str(); }
+    // The kept chunks a save writes, saying which it leaves out: all of them when
+    // the file is made of other files' waves, those that count samples when its
+    // samples moved since it was opened.
+    std::vector<const RiffChunkKept *> Chunks_ForSave() const;
     bool Waves_Convert(ByteSource &file, uint64_t start, uint64_t frames, Wave *const *waves, int32_t waves_num,
                        uint64_t &frames_done);
 

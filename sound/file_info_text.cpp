@@ -77,3 +77,19 @@ bool BitsPerSampleEntry_Read(const std::string &text, uint32_t &bits, bool &is_f
     is_float = has_suffix;
     return true;
 }
+
+std::string ChannelMask_Text(uint32_t mask)
+{
+    // The speakers of WAVE_FORMAT_EXTENSIBLE, bit 0 first.
+    static const char *const SPEAKERS[] = {"FL",  "FR",  "FC",  "LFE", "BL",  "BR",  "FLC", "FRC", "BC",
+                                           "SL",  "SR",  "TC",  "TFL", "TFC", "TFR", "TBL", "TBC", "TBR"};
+    std::string names;
+    for (size_t bit = 0; bit < sizeof SPEAKERS / sizeof SPEAKERS[0]; ++bit)
+        if (mask & (1u << bit))
+            names += (names.empty() ? "" : " ") + std::string(SPEAKERS[bit]);
+    if (mask & 0x80000000u)
+        names += (names.empty() ? "" : " ") + std::string("all");
+    if (names.empty())
+        names = "none named";
+    return String_Format("0x%X (%s)", static_cast<unsigned>(mask), names.c_str());
+}

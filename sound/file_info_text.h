@@ -29,3 +29,7 @@ std::string BitsPerSampleEntry_Format(uint32_t bits, bool is_float);
 // Reads such an entry back; the number as Text_ToUInt32_AutoBase reads it. False,
 // leaving both unchanged, when the text is neither form.
 bool BitsPerSampleEntry_Read(const std::string &text, uint32_t &bits, bool &is_float);
+
+// A channel mask as the properties dialog shows it: the mask in hexadecimal and
+// the speakers it names, "0x3F (FL FR FC LFE BL BR)"; "0x0 (none named)".
+std::string ChannelMask_Text(uint32_t mask);

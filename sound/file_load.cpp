@@ -191,5 +191,10 @@ bool File::Waves_Load(Wave *const *waves, int32_t waves_num)
         m_waves[j] = wave;
     }
     m_containing_waves_num = waves_num;
+    m_origin.channels_num = m_info.channels_num;
+    m_origin.sample_rate = m_info.sample_rate;
+    m_origin.waves.clear();
+    for (int32_t j = 0; j < waves_num; ++j)
+        m_origin.waves.push_back({waves[j], waves[j]->m_samples_num});
     return true;
 }

@@ -172,7 +172,10 @@ bool File::Riff_Parse(ByteSource &file)
                         more, more, Path_Get());
     }
 
-    return Riff_Fmt_Parse(file);
+    if (!Riff_Fmt_Parse(file))
+        return false;
+    Riff_Chunks_Keep(file);
+    return true;
 }
 
 void File::Riff_Chunks_Read(ByteSource &file, uint64_t riff_remaining, int64_t file_remaining)
@@ -315,6 +318,9 @@ bool File::Riff_Fmt_Parse(ByteSource &file)
             return false;
         }
         valid_bits = Le16(bytes + 18);
+        m_info.valid_bits = valid_bits;
+        m_info.has_channel_mask = true;
+        m_info.channel_mask = Le32(bytes + 20);
         if (std::memcmp(bytes + 26, SUBFORMAT_GUID__TAIL, 14) == 0)
         {
             named_tag = Le16(bytes + 24);
@@ -389,4 +395,51 @@ bool File::Riff_Fmt_Parse(ByteSource &file)
     m_info.samples_num = data.size / block_align;
     m_sample_size = block_align;
     return true;
+}
+
+namespace {
+
+// Chunks the reader interprets, or that only reserve room: a save writes its own.
+bool Chunk_IsWrittenAnew(const char *fourcc)
+{
+    for (const char *type : {"fmt ", "data", "fact", "ds64", "JUNK", "junk", "PAD ", "FLLR", "free"})
+        if (std::memcmp(fourcc, type, 4) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void File::Riff_Chunks_Keep(ByteSource &file)
+{
+    m_chunks_kept.clear();
+    uint64_t kept_bytes = 0;
+    for (size_t i = 0; i < m_riff_chunks.size(); ++i)
+    {
+        const RiffChunk &chunk = m_riff_chunks[i];
+        if (Chunk_IsWrittenAnew(chunk.fourcc))
+            continue;
+        if (chunk.size > FILE_CHUNKS_KEPT__BYTES_MAX - kept_bytes)
+        {
+            Message_Warning("RIFF subchunk \"%s\" of %" PRIu64 " bytes is too large to be kept, saving will leave it out, "
+                            "in file :  \"%s\"",
+                            Fourcc_Text(chunk.fourcc).c_str(), chunk.size, Path_Get());
+            continue;
+        }
+        RiffChunkKept kept;
+        std::memcpy(kept.fourcc, chunk.fourcc, 4);
+        const int32_t ix = static_cast<int32_t>(i);
+        kept.place = ix > m_riff_chunk_data  ? RiffChunkPlace::AFTER_DATA
+                     : ix < m_riff_chunk_fmt ? RiffChunkPlace::BEFORE_FMT
+                                             : RiffChunkPlace::BEFORE_DATA;
+        kept.data.resize(static_cast<size_t>(chunk.size));
+        if (!file.Seek(static_cast<uint64_t>(chunk.offset)) || file.Read(kept.data.data(), kept.data.size()) != kept.data.size())
+        {
+            Message_Warning("can't read RIFF subchunk \"%s\", saving will leave it out, in file :  \"%s\"",
+                            Fourcc_Text(chunk.fourcc).c_str(), Path_Get());
+            continue;
+        }
+        kept_bytes += chunk.size;
+        m_chunks_kept.push_back(std::move(kept));
+    }
 }

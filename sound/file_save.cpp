@@ -1,11 +1,14 @@
-// Writing a file from its waves: a RIFF WAVE file (the header is built by
-// file_riff_header.cpp; RF64 past 4 GiB), or raw interleaved samples, each sample
-// stored as the file's format record says (sample_encoding.h). Only complete
-// frames are written, and the header counts exactly those, so it is written once,
-// up front.
+// Writing a file from its waves: a RIFF WAVE file (laid out by
+// file_riff_header.cpp, with the chunks kept from the file it was opened from;
+// RF64 past 4 GiB), or raw interleaved samples, each sample stored as the file's
+// format record says (sample_encoding.h). The longest wave sets the number of
+// frames, so the layout is known, and written, before the first sample.
 #include <algorithm>
 #include <cinttypes>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "base/debug_check.h"
 #include "base/fatal.h"
@@ -57,28 +60,21 @@ bool File::Save()
         return false;
     CHECK_DEBUG(m_containing_waves_num == m_info.channels_num);
     const int32_t waves_num = m_containing_waves_num;
-    const uint64_t samples_num = m_info.samples_num;
 
-    // Complete frames only: the shortest wave ends the data.
-    uint64_t frames = samples_num;
-    int32_t short_wave = -1;
+    // No sample is left out: the longest wave sets the length, and the others end
+    // in silence.
+    uint64_t frames = 0;
     for (int32_t j = 0; j < waves_num; ++j)
-    {
-        if (Wave_GetSamplesHeld(m_waves[j]) < frames)
-        {
-            frames = Wave_GetSamplesHeld(m_waves[j]);
-            short_wave = j;
-        }
-    }
+        frames = std::max(frames, Wave_GetSamplesHeld(m_waves[j]));
+    m_info.samples_num = frames;
 
     const SampleEncoding encoding = SampleEncoding_ForSave(m_info);
-    std::vector<uint8_t> header;
-    bool is_rf64 = false;
+    RiffLayout layout;
     switch (m_info.format)
     {
     case FILE_FORMAT__RIFF:
         m_sample_size = static_cast<uint16_t>((static_cast<uint32_t>(m_info.bits_per_sample) * m_info.channels_num) / 8);
-        is_rf64 = RiffHeader_Build(m_info, encoding, frames, header);
+        layout = RiffLayout_Build(m_info, encoding, frames, ChannelMask_Get(), Chunks_ForSave());
         break;
     case FILE_FORMAT__RAW:
         break;
@@ -93,13 +89,7 @@ bool File::Save()
         Message_Error("File::Save () :  %s :  \"%s\"", writer.Error_GetText().c_str(), Path_Get());
         return false;
     }
-    writer.Put(header.data(), header.size());
-
-    for (int32_t j = 0; j < waves_num; ++j)
-        if (m_waves[j]->m_samples_num > samples_num)
-            Message_Warning("File::Save () :  wave have %" PRIu64 " samples while necessary are %" PRIu64
-                            ", in file :  \"%s\"",
-                            m_waves[j]->m_samples_num, samples_num, Path_Get());
+    writer.Put(layout.header.data(), layout.header.size());
 
     const unsigned bytes = SampleEncoding_GetBytes(encoding);
     if (waves_num && frames && encoding == SampleEncoding::NONE)
@@ -109,15 +99,30 @@ bool File::Save()
         writer.Abort();
         return false;
     }
-    if (short_wave >= 0)
+    std::string padded;
+    for (int32_t j = 0; j < waves_num; ++j)
+    {
+        const uint64_t held = Wave_GetSamplesHeld(m_waves[j]);
+        if (held >= frames)
+            continue;
         Message_Warning("File::Save () :  wave have only %" PRIu64 " samples while necessary are %" PRIu64
                         ", in file :  \"%s\"",
-                        frames, samples_num, Path_Get());
+                        held, frames, Path_Get());
+        char part[96];
+        std::snprintf(part, sizeof part, "%swave %d (channel %d) by %" PRIu64, padded.empty() ? "" : ", ",
+                      m_waves[j]->m_project_ix, j + 1, frames - held);
+        padded += part;
+    }
+    if (!padded.empty())
+        Message_Notify("File::Save () :  shorter waves end in silence, to %" PRIu64 " samples: %s :  \"%s\"", frames,
+                       padded.c_str(), Path_Get());
 
     const size_t frame_bytes = static_cast<size_t>(waves_num) * bytes;
     if (frame_bytes)
     {
         const size_t chunk_frames = FILE_SAVE_BUFFER_SIZE / frame_bytes;
+        // What a wave that ended gives for the rest of the frames.
+        const std::vector<int32_t> silence(chunk_frames, 0);
         const uint64_t report_frames = std::max<uint64_t>(PROGRESS__STEP / frame_bytes, 1);
         uint64_t report_at = report_frames;
         for (uint64_t i = 0; i < frames && !writer.IsFailed();)
@@ -125,8 +130,14 @@ bool File::Save()
             const size_t count = static_cast<size_t>(std::min<uint64_t>(chunk_frames, frames - i));
             uint8_t *out = writer.Space_Get(count * frame_bytes);
             for (int32_t j = 0; j < waves_num; ++j)
-                Channel_Encode(encoding, m_waves[j]->m_data.get() + i, count, out + static_cast<size_t>(j) * bytes,
+            {
+                uint8_t *channel_out = out + static_cast<size_t>(j) * bytes;
+                const uint64_t held = Wave_GetSamplesHeld(m_waves[j]);
+                const size_t given = held > i ? static_cast<size_t>(std::min<uint64_t>(count, held - i)) : 0;
+                Channel_Encode(encoding, m_waves[j]->m_data.get() + (given ? i : 0), given, channel_out, frame_bytes);
+                Channel_Encode(encoding, silence.data(), count - given, channel_out + given * frame_bytes,
                                frame_bytes);
+            }
             writer.Advance(count * frame_bytes);
             i += count;
             if (i >= report_at || i == frames)
@@ -142,6 +153,7 @@ bool File::Save()
             }
         }
     }
+    writer.Put(layout.trailer.data(), layout.trailer.size());
 
     if (!writer.Commit())
     {
@@ -149,7 +161,7 @@ bool File::Save()
         Message_Error("File::Save () :  %s :  \"%s\"", writer.Error_GetText().c_str(), Path_Get());
         return false;
     }
-    if (is_rf64)
+    if (layout.is_rf64)
         Message_Notify("File::Save () :  %" PRIu64 " bytes of data pass the 4 GiB limit of WAVE, written as RF64 :  "
                        "\"%s\"",
                        frames * bytes * static_cast<uint64_t>(waves_num), Path_Get());

@@ -530,3 +530,65 @@ TEST(BatchToolConsole, MessagesClearAndRedrawTheProgressLine)
 }
 
 } // namespace
+
+namespace {
+
+// The chunk ids of a RIFF file in order, checking that its RIFF size counts every
+// byte and that every odd chunk is followed by a zero pad byte.
+std::vector<std::string> Chunk_Ids(const Bytes &bytes)
+{
+    std::vector<std::string> ids;
+    const auto le32 = [&bytes](size_t at) {
+        return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+               uint32_t(bytes[at + 3]) << 24;
+    };
+    EXPECT_EQ(le32(4), bytes.size() - 8);
+    size_t at = 12;
+    while (at + 8 <= bytes.size())
+    {
+        const uint32_t size = le32(at + 4);
+        ids.emplace_back(bytes.begin() + long(at), bytes.begin() + long(at) + 4);
+        at += 8 + size;
+        if (size & 1)
+        {
+            EXPECT_LT(at, bytes.size());
+            EXPECT_EQ(at < bytes.size() ? bytes[at] : 1, 0) << "pad byte after " << ids.back();
+            ++at;
+        }
+    }
+    EXPECT_EQ(at, bytes.size());
+    return ids;
+}
+
+} // namespace
+
+// The batch tool writes files as the program does: the other chunks kept, those
+// that count samples left out once samples moved, the layout of more than two
+// channels, and the pad byte of odd data.
+TEST(BatchTool, KeepsChunksLayoutAndPadBytes)
+{
+    TempDir dir;
+    Bytes cue;
+    Bytes_Add32(cue, 0);
+    const Bytes ixml = {'<', 'B', 'W', 'F', 'X', 'M', 'L', '/', '>'};
+    const std::string input = dir.Join("marked.wav");
+    File_WriteBytes(input, Riff(Bytes_Concat({Chunk("fmt ", Fmt(1, 3, 8000, 3, 8)), Chunk("cue ", cue),
+                                              Chunk("data", Samples_Make(3, 8, 101)), Bytes{0},
+                                              Chunk("iXML", ixml), Bytes{0}})));
+
+    const ToolResult amplified = Tool_Run({"-q", input, "-o", dir.Join("amplified.wav"), "amplify"});
+    ASSERT_EQ(amplified.status, 0) << amplified.err;
+    EXPECT_EQ(Chunk_Ids(File_ReadBytes(dir.Join("amplified.wav"))),
+              (std::vector<std::string>{"fmt ", "cue ", "data", "iXML"}));
+
+    const ToolResult halved = Tool_Run({input, "-o", dir.Join("halved.wav"), "half"});
+    ASSERT_EQ(halved.status, 0) << halved.err;
+    const Bytes bytes = File_ReadBytes(dir.Join("halved.wav"));
+    EXPECT_EQ(Chunk_Ids(bytes), (std::vector<std::string>{"fmt ", "data", "iXML"}));
+    EXPECT_NE(halved.err.find("the chunks \"cue \" that count samples are not written"), std::string::npos)
+        << halved.err;
+    // Three channels: the extensible form (tag 0xFFFE) with the usual layout FL FR FC.
+    ASSERT_GT(bytes.size(), 44u);
+    EXPECT_EQ(bytes[20] | bytes[21] << 8, 0xFFFE);
+    EXPECT_EQ(bytes[40] | bytes[41] << 8 | bytes[42] << 16 | bytes[43] << 24, 0x7);
+}

@@ -37,32 +37,6 @@ void Shell_Run(const std::string &command)
     ASSERT_EQ(status, 0) << command;
 }
 
-std::string Shell_Quote(const std::string &text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// What sox decodes from `path`: interleaved signed 32-bit samples, without dither.
-std::vector<int32_t> Sox_Decode(const std::string &path)
-{
-    std::vector<int32_t> samples;
-    FILE *pipe = popen(("sox -D " + Shell_Quote(path) + " -t s32 - 2>/dev/null").c_str(), "r");
-    if (!pipe)
-    {
-        ADD_FAILURE() << "popen sox";
-        return samples;
-    }
-    int32_t buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, sizeof(int32_t), 4096, pipe)) > 0)
-        samples.insert(samples.end(), buffer, buffer + got);
-    EXPECT_EQ(pclose(pipe), 0) << "sox could not decode " << path;
-    return samples;
-}
-
 // A file opened from disk as the project opens it, its waves owned here.
 struct DiskFile
 {
@@ -622,7 +596,8 @@ TEST(FileFormats, Rf64HugeDataKeepsItsCountAndMeetsTheWaveCap)
 
 // --- Saving ---
 
-// Header layouts: canonical PCM, float with "fact", RF64 exactly past the limit.
+// Layouts: canonical PCM, extensible float with "fact", RF64 exactly past the
+// limit, where the pad byte of odd data counts.
 TEST(FileFormats, HeaderLayoutsAndTheRf64Threshold)
 {
     FileInfo info;
@@ -631,39 +606,45 @@ TEST(FileFormats, HeaderLayoutsAndTheRf64Threshold)
     info.bits_per_sample = 8;
     info.channels_num = 1;
     info.sample_rate = 8000;
-    Bytes header;
     // 36 bytes of header after the RIFF size, then the data.
-    EXPECT_FALSE(RiffHeader_Build(info, SampleEncoding::U8, UINT32_MAX - 36, header));
-    EXPECT_EQ(header.size(), 44u);
-    EXPECT_EQ(Bytes(header.begin() + 4, header.begin() + 8), (Bytes{0xFF, 0xFF, 0xFF, 0xFF}));
-    EXPECT_EQ(Bytes(header.begin() + 40, header.begin() + 44), (Bytes{0xDB, 0xFF, 0xFF, 0xFF}));
+    RiffLayout layout = RiffLayout_Build(info, SampleEncoding::U8, UINT32_MAX - 37, 0);
+    EXPECT_FALSE(layout.is_rf64);
+    ASSERT_EQ(layout.header.size(), 44u);
+    EXPECT_EQ(Bytes(layout.header.begin() + 4, layout.header.begin() + 8), (Bytes{0xFE, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(Bytes(layout.header.begin() + 40, layout.header.begin() + 44), (Bytes{0xDA, 0xFF, 0xFF, 0xFF}));
+    EXPECT_TRUE(layout.trailer.empty());
 
-    ASSERT_TRUE(RiffHeader_Build(info, SampleEncoding::U8, UINT32_MAX - 35, header));
+    // One frame more is odd: its pad byte takes the file past the limit.
+    layout = RiffLayout_Build(info, SampleEncoding::U8, UINT32_MAX - 36, 0);
+    ASSERT_TRUE(layout.is_rf64);
     Bytes expected;
     Bytes_AddText(expected, "RF64");
     Bytes_Add32(expected, UINT32_MAX);
     Bytes_AddText(expected, "WAVE");
     Bytes_AddText(expected, "ds64");
     Bytes_Add32(expected, 28);
-    Bytes_Add64(expected, uint64_t(UINT32_MAX) + 1 + 36); // the RIFF size, ds64 included
-    Bytes_Add64(expected, uint64_t(UINT32_MAX) - 35);     // data
-    Bytes_Add64(expected, uint64_t(UINT32_MAX) - 35);     // frames
+    Bytes_Add64(expected, uint64_t(UINT32_MAX) + 1 + 36); // the RIFF size, ds64 and the pad byte included
+    Bytes_Add64(expected, uint64_t(UINT32_MAX) - 36);     // data
+    Bytes_Add64(expected, uint64_t(UINT32_MAX) - 36);     // frames
     Bytes_Add32(expected, 0);
     expected = Bytes_Concat({expected, Chunk("fmt ", Fmt(1, 1, 8000, 1, 8))});
     Bytes_AddText(expected, "data");
     Bytes_Add32(expected, UINT32_MAX);
-    EXPECT_EQ(header, expected);
+    EXPECT_EQ(layout.header, expected);
+    EXPECT_EQ(layout.trailer, Bytes{0});
 
     info.subformat = FILE_SUBFORMAT__FLOAT;
     info.bits_per_sample = 32;
     info.channels_num = 2;
-    EXPECT_FALSE(RiffHeader_Build(info, SampleEncoding::F32, 5, header));
-    Bytes fmt = Fmt(3, 2, 8000, 8, 32);
-    Bytes_Add16(fmt, 0);
+    layout = RiffLayout_Build(info, SampleEncoding::F32, 5, 0x3);
+    EXPECT_FALSE(layout.is_rf64);
     Bytes fact;
     Bytes_Add32(fact, 5);
-    EXPECT_EQ(header, Bytes_Concat({Riff_Sized(4 + 26 + 12 + 8 + 40, Bytes_Concat({Chunk("fmt ", fmt), Chunk("fact", fact)})),
-                                    Bytes{'d', 'a', 't', 'a', 40, 0, 0, 0}}));
+    EXPECT_EQ(layout.header,
+              Bytes_Concat({Riff_Sized(4 + 48 + 12 + 8 + 40,
+                                       Bytes_Concat({Chunk("fmt ", Fmt_Extensible(2, 8000, 8, 32, 32, 3, 0x3)),
+                                                     Chunk("fact", fact)})),
+                            Bytes{'d', 'a', 't', 'a', 40, 0, 0, 0}}));
 }
 
 // Load, save, load for the new formats; the bytes come back where promised.
@@ -726,22 +707,24 @@ TEST_P(FileFormatsRoundTrip, BytesAndSamplesComeBack)
 INSTANTIATE_TEST_SUITE_P(
     Formats, FileFormatsRoundTrip,
     testing::Values(
-        SaveTrip{"python_wave_24", PYTHON_WAVE_24, "wav", true},
-        SaveTrip{"sox_24_plain", "sox -R -n -r 44100 -c 2 -b 24 -t wavpcm \"$F\" synth 0.3 whitenoise", "wav", true},
+        // Plain 24-bit files come back in the extensible form, as more than 16 bits ask.
+        SaveTrip{"python_wave_24", PYTHON_WAVE_24, "wav", false},
+        SaveTrip{"sox_24_plain", "sox -R -n -r 44100 -c 2 -b 24 -t wavpcm \"$F\" synth 0.3 whitenoise", "wav", false},
+        // sox adds a "fact" chunk to extensible PCM, which a save writes for floats only.
         SaveTrip{"sox_24_extensible", "sox -R -n -r 48000 -c 2 -b 24 \"$F\" synth 0.3 whitenoise", "wav", false},
-        // sox writes float files as this program does: "fmt " of 18 bytes and "fact".
+        // sox writes floats with the plain float tag; they come back extensible.
         SaveTrip{"sox_float32", "sox -R -n -r 48000 -c 2 -e floating-point -b 32 \"$F\" synth 0.3 whitenoise", "wav",
-                 true},
+                 false},
         SaveTrip{"sox_float64", "sox -R -n -r 48000 -c 1 -e floating-point -b 64 \"$F\" synth 0.3 whitenoise", "wav",
-                 true},
+                 false},
         SaveTrip{"sox_float32_from_24",
                  "sox -R -n -r 48000 -c 2 -b 24 \"$F.24.wav\" synth 0.3 whitenoise && "
                  "sox \"$F.24.wav\" -e floating-point -b 32 \"$F\" && rm \"$F.24.wav\"",
-                 "wav", true},
+                 "wav", false},
         SaveTrip{"raw24", "head -c 30003 /dev/urandom > \"$F\"", "raw24", true}),
     [](const testing::TestParamInfo<SaveTrip> &info) { return std::string(info.param.name); });
 
-// 24 bits in 4-byte containers are saved packed: the same samples, a canonical file.
+// 24 bits in 4-byte containers are saved packed: the same samples, in the extensible form.
 TEST(FileFormats, TwentyFourInThirtyTwoSavesPacked)
 {
     Bytes data;
@@ -755,7 +738,7 @@ TEST(FileFormats, TwentyFourInThirtyTwoSavesPacked)
     memory.file.m_save_name_chosen = true;
     ASSERT_TRUE(memory.file.Save());
     EXPECT_EQ(File_ReadBytes(dir.Join("out.wav")),
-              Wav_Canonical(2, 24, 48000, Bytes{0xA0, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x00, 0x00, 0x80, 0x01, 0x00, 0x00}));
+              Wav_AsSaved(2, 24, 48000, Bytes{0xA0, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x00, 0x00, 0x80, 0x01, 0x00, 0x00}));
 }
 
 // Changing a file's bits to 24 or to float and saving writes that format; the
@@ -839,14 +822,15 @@ TEST(FileFormats, SavePastFourGibibytesWritesRf64)
 
     struct stat status;
     ASSERT_EQ(stat(path.c_str(), &status), 0);
-    EXPECT_EQ(static_cast<uint64_t>(status.st_size), 80 + (uint64_t(1) << 32));
+    // 16 channels: the extensible "fmt " of 40 bytes.
+    EXPECT_EQ(static_cast<uint64_t>(status.st_size), 104 + (uint64_t(1) << 32));
     capture.Clear();
     File again;
     again.m_file_name = path;
     ASSERT_TRUE(again.Format_Detect());
     EXPECT_TRUE(capture.Entries().empty());
     EXPECT_TRUE(again.m_is_rf64);
-    EXPECT_EQ(again.m_rf64.riff_size, 72 + (uint64_t(1) << 32));
+    EXPECT_EQ(again.m_rf64.riff_size, 96 + (uint64_t(1) << 32));
     EXPECT_EQ(again.m_rf64.sample_count, 67108864u);
     EXPECT_EQ(again.m_info.channels_num, 16);
     EXPECT_EQ(again.m_info.samples_num, 67108864u);

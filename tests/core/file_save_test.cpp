@@ -56,7 +56,8 @@ struct SaveFixture
     std::vector<std::unique_ptr<Wave>> waves;
 };
 
-TEST(FileSave, RiffThreeFramesEightBitMonoIs47Bytes)
+// Data of odd size is followed by a pad byte, and the RIFF size counts it.
+TEST(FileSave, RiffThreeFramesEightBitMonoIs48Bytes)
 {
     DebugCheckFailsTest checks;
     TempDir dir;
@@ -66,14 +67,15 @@ TEST(FileSave, RiffThreeFramesEightBitMonoIs47Bytes)
     MessageCapture capture;
     ASSERT_TRUE(save.file.Save());
     EXPECT_EQ(capture.Entries(), (Entries{{N, "file \"" + path + "\" saved"}}));
-    const Bytes expected = {'R', 'I', 'F', 'F', 39,  0,   0,   0,   'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+    const Bytes expected = {'R', 'I', 'F', 'F', 40,  0,   0,   0,   'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
                             16,  0,   0,   0,   1,   0,   1,   0,   0x40, 0x1F, 0, 0,   0x40, 0x1F, 0, 0,
-                            1,   0,   8,   0,   'd', 'a', 't', 'a', 3,   0,   0,   0,   0x10, 0x80, 0xFF};
+                            1,   0,   8,   0,   'd', 'a', 't', 'a', 3,   0,   0,   0,   0x10, 0x80, 0xFF, 0};
     EXPECT_EQ(File_ReadBytes(path), expected);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"three.wav"});
 }
 
-// Only complete frames are written, and the header counts exactly those.
+// No sample is left out: the longest wave sets the length, whatever the record
+// says, and the shorter one ends in silence.
 TEST(FileSave, ShortAndLongWavesInStereo)
 {
     TempDir dir;
@@ -88,24 +90,26 @@ TEST(FileSave, ShortAndLongWavesInStereo)
     save.Wave_Append(right);
     MessageCapture capture;
     ASSERT_TRUE(save.file.Save());
-    const std::string in_file = ", in file :  \"" + path + "\"";
-    const Entries expected = {{W, "File::Save () :  wave have 25 samples while necessary are 20" + in_file},
-                              {W, "File::Save () :  wave have only 10 samples while necessary are 20" + in_file},
-                              {N, "file \"" + path + "\" saved"}};
+    const std::string in_file = "\"" + path + "\"";
+    const Entries expected = {
+        {W, "File::Save () :  wave have only 10 samples while necessary are 25, in file :  " + in_file},
+        {N, "File::Save () :  shorter waves end in silence, to 25 samples: wave 0 (channel 2) by 15 :  " + in_file},
+        {N, "file " + in_file + " saved"}};
     EXPECT_EQ(capture.Entries(), expected);
+    EXPECT_EQ(save.file.m_info.samples_num, 25u);
 
     const Bytes bytes = File_ReadBytes(path);
-    ASSERT_EQ(bytes.size(), 44u + 10 * 4);
+    ASSERT_EQ(bytes.size(), 44u + 25 * 4);
     MemoryFile reread(bytes);
     capture.Clear();
     ASSERT_TRUE(reread.Detect());
     ASSERT_TRUE(reread.Load());
     EXPECT_TRUE(capture.Entries().empty());
-    ASSERT_EQ(reread.file.m_info.samples_num, 10u);
-    for (int i = 0; i < 10; ++i)
+    ASSERT_EQ(reread.file.m_info.samples_num, 25u);
+    for (int i = 0; i < 25; ++i)
     {
         EXPECT_EQ(reread.waves[0]->m_data[i], left[i]);
-        EXPECT_EQ(reread.waves[1]->m_data[i], right[i]);
+        EXPECT_EQ(reread.waves[1]->m_data[i], i < 10 ? right[i] : 0);
     }
 }
 
@@ -154,7 +158,7 @@ TEST_P(FileRoundTrip, SamplesAndBytesComeBack)
     first.file.m_save_name_chosen = true;
     ASSERT_TRUE(first.file.Save());
     EXPECT_EQ(capture.Entries(), (Entries{{N, "file \"" + path + "\" saved"}}));
-    EXPECT_EQ(File_ReadBytes(path), original);
+    EXPECT_EQ(File_ReadBytes(path), riff ? Wav_AsSaved(trip.channels, trip.bits, 44100, data) : original);
 
     File second;
     second.m_file_name = path;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -64,12 +65,12 @@ Bytes Fmt(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t block_align, 
 }
 
 Bytes Fmt_Extensible(uint16_t channels, uint32_t rate, uint16_t block_align, uint16_t bits, uint16_t valid_bits,
-                     uint16_t subformat_code)
+                     uint16_t subformat_code, uint32_t channel_mask)
 {
     Bytes bytes = Fmt(0xFFFE, channels, rate, block_align, bits);
     Bytes_Add16(bytes, 22);
     Bytes_Add16(bytes, valid_bits);
-    Bytes_Add32(bytes, 0x3F); // channel mask
+    Bytes_Add32(bytes, channel_mask);
     Bytes_Add16(bytes, subformat_code);
     const uint8_t rest[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71};
     bytes.insert(bytes.end(), rest, rest + 14);
@@ -95,6 +96,23 @@ Bytes Wav_Canonical(uint16_t channels, uint16_t bits, uint32_t rate, const Bytes
 {
     const uint16_t align = static_cast<uint16_t>(channels * bits / 8);
     return Riff(Bytes_Concat({Chunk("fmt ", Fmt(1, channels, rate, align, bits)), Chunk("data", data)}));
+}
+
+Bytes Wav_AsSaved(uint16_t channels, uint16_t bits, uint32_t rate, const Bytes &data)
+{
+    const uint16_t align = static_cast<uint16_t>(channels * bits / 8);
+    const Bytes fmt = channels > 2 || bits > 16
+                          ? Fmt_Extensible(channels, rate, align, bits, bits, 1, File::ChannelMask_GetDefault(channels))
+                          : Fmt(1, channels, rate, align, bits);
+    Bytes bytes = Riff(Bytes_Concat({Chunk("fmt ", fmt), Chunk("data", data)}));
+    if (data.size() & 1)
+    {
+        bytes.push_back(0);
+        const uint32_t riff_size = static_cast<uint32_t>(bytes.size() - 8);
+        for (int i = 0; i < 4; ++i)
+            bytes[4 + i] = static_cast<uint8_t>(riff_size >> (8 * i));
+    }
+    return bytes;
 }
 
 MemoryFile::MemoryFile(Bytes bytes_given, const std::string &path) : bytes(std::move(bytes_given))
@@ -232,4 +250,29 @@ void PrintTo(const ProjectState &state, std::ostream *os)
             *os << " " << w;
         *os << "] ";
     }
+}
+
+std::string Shell_Quote(const std::string &text)
+{
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::vector<int32_t> Sox_Decode(const std::string &path)
+{
+    std::vector<int32_t> samples;
+    FILE *pipe = popen(("sox -D " + Shell_Quote(path) + " -t s32 - 2>/dev/null").c_str(), "r");
+    if (!pipe)
+    {
+        ADD_FAILURE() << "popen sox";
+        return samples;
+    }
+    int32_t buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, sizeof(int32_t), 4096, pipe)) > 0)
+        samples.insert(samples.end(), buffer, buffer + got);
+    EXPECT_EQ(pclose(pipe), 0) << "sox could not decode " << path;
+    return samples;
 }

@@ -26,12 +26,16 @@ Bytes Chunk_Sized(const char *type, uint32_t declared_size, const Bytes &data);
 Bytes Fmt(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t block_align, uint16_t bits);
 // The 40-byte extensible "fmt " data with the given sub-format code in the GUID.
 Bytes Fmt_Extensible(uint16_t channels, uint32_t rate, uint16_t block_align, uint16_t bits, uint16_t valid_bits,
-                     uint16_t subformat_code);
+                     uint16_t subformat_code, uint32_t channel_mask = 0x3F);
 // "RIFF", the size (of what follows it unless given), "WAVE" and the chunks.
 Bytes Riff(const Bytes &chunks);
 Bytes Riff_Sized(uint32_t declared_size, const Bytes &chunks);
 // The canonical 44-byte header with `data` after it.
 Bytes Wav_Canonical(uint16_t channels, uint16_t bits, uint32_t rate, const Bytes &data);
+// What a save writes for integer PCM `data` of a file that keeps no chunks and had
+// no layout of its own: the canonical file for 1 or 2 channels of 8 or 16 bits,
+// the extensible form with the usual layout otherwise; a pad byte after odd data.
+Bytes Wav_AsSaved(uint16_t channels, uint16_t bits, uint32_t rate, const Bytes &data);
 
 // A file read from memory with waves owned here, as the project would make them.
 struct MemoryFile
@@ -66,6 +70,12 @@ private:
 };
 
 void File_WriteBytes(const std::string &path, const Bytes &bytes);
+
+// `text` quoted for the shell.
+std::string Shell_Quote(const std::string &text);
+// What sox decodes from `path`: interleaved signed 32-bit samples, without dither.
+// The running test fails when sox cannot decode the file.
+std::vector<int32_t> Sox_Decode(const std::string &path);
 Bytes File_ReadBytes(const std::string &path);
 
 // Fails the running test on every soft check that fires while it lives.

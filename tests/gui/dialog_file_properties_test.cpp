@@ -60,6 +60,26 @@ protected:
 
 } // namespace
 
+// The speaker layout a save writes: the file's own while it keeps its channel
+// count, the usual one for its count otherwise.
+TEST_F(DialogFilePropertiesTest, ChannelLayoutIsShown)
+{
+    File_Set(FILE_FORMAT__RIFF, 1, 24, 48000);
+    m_file.m_info.channels_num = 6;
+    m_file.m_origin.channels_num = 6;
+    m_file.m_info.has_channel_mask = true;
+    m_file.m_info.channel_mask = 0x60F;
+    Run([](DialogFileProperties &dialog) {
+        EXPECT_EQ(dialog.m_text_channel_layout->GetLabel(), "0x60F (FL FR FC LFE SL SR)");
+        Button_Click(&dialog, wxID_CANCEL);
+    });
+    m_file.m_info.channels_num = 5;
+    Run([](DialogFileProperties &dialog) {
+        EXPECT_EQ(dialog.m_text_channel_layout->GetLabel(), "0x37 (FL FR FC BL BR)");
+        Button_Click(&dialog, wxID_CANCEL);
+    });
+}
+
 // A 16-bit 44100 Hz RIFF file: every list filled and enabled; "Ok" without a change
 // writes the same record back.
 TEST_F(DialogFilePropertiesTest, RiffFileShowsItsRecord)
@@ -68,8 +88,10 @@ TEST_F(DialogFilePropertiesTest, RiffFileShowsItsRecord)
     Run([](DialogFileProperties &dialog) {
         EXPECT_EQ(dialog.GetTitle(), "File properties");
         EXPECT_EQ(dialog.GetName(), "DialogFileProperties");
+        // The layout's value first: it is made before the labels.
         EXPECT_EQ(StaticTexts(&dialog),
-                  (std::vector<std::string>{"File type :", "File subformat :", "Sample rate :", "Bits per sample :"}));
+                  (std::vector<std::string>{"0x0 (none named)", "File type :", "File subformat :", "Sample rate :",
+                                            "Bits per sample :", "Channel layout :"}));
         EXPECT_EQ(Choice_Entries(dialog.m_choice_format), (std::vector<std::string>{"RAW", "RIFF"}));
         EXPECT_EQ(dialog.m_choice_format->GetSelection(), 1);
         EXPECT_EQ(Choice_Entries(dialog.m_choice_subformat),

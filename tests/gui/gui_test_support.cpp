@@ -59,7 +59,7 @@ bool Events_WaitUntil(const std::function<bool()> &done)
     return done();
 }
 
-void Key_Type(wxFrame *frame, wxWindow *window, int key)
+void Key_Type(wxFrame *frame, wxWindow *window, int key, int modifiers)
 {
     frame->Raise();
     window->SetFocus();
@@ -71,7 +71,7 @@ void Key_Type(wxFrame *frame, wxWindow *window, int key)
         event.Skip();
     };
     window->Bind(wxEVT_KEY_UP, count);
-    wxUIActionSimulator().Char(key);
+    wxUIActionSimulator().Char(key, modifiers);
     EXPECT_TRUE(Events_WaitUntil([&releases] { return releases > 0; })) << "the key never arrived";
     window->Unbind(wxEVT_KEY_UP, count);
     Events_Flush();

@@ -26,7 +26,7 @@ bool Events_WaitUntil(const std::function<bool()> &done);
 // The key typed on the keyboard while `window` of `frame` has the focus, through
 // the X server, so that the frame's key hook, the menu accelerators and the
 // pane's own keys take part; returns once the key's release has been dealt with.
-void Key_Type(wxFrame *frame, wxWindow *window, int key);
+void Key_Type(wxFrame *frame, wxWindow *window, int key, int modifiers = 0);
 
 // Answers modal dialogs in the order they are expected. Each answer gets the
 // dialog and returns the id the dialog's ShowModal returns. An unexpected dialog

@@ -16,7 +16,9 @@
 #include "app/frame.h"
 #include "app/help.h"
 #include "app/message_log.h"
+#include "files_test_support.h"
 #include "gui_test_support.h"
+#include "menus/menu_process.h"
 #include "test_support.h"
 #include "view/display.h"
 
@@ -94,6 +96,8 @@ TEST_F(MenusTest, MenuBarTitlesItemsAndHelpStrings)
                 {{6003, "&New wave", "Additively create new wave"},
                  {6004, "&Open or/and Add", "Additively open file"},
                  {6300, "Recent files", "Open a recently used file"},
+                 {6301, "Save\tCtrl+S", "Save every changed file where it is"},
+                 {6302, "Save as...\tCtrl+Shift+S", "Save the file of the selected waves under a new name"},
                  {6005, "&Save selected files", "Save selected files of project"},
                  {6006, "&Save all files", "Save all files of project"},
                  {6007, "&Close", "Close current wave"},
@@ -368,17 +372,144 @@ TEST_F(MenusTest, SaveAsksOncePerFileAndReusesTheChosenName)
     }
     EXPECT_EQ(File_Read(out.Path() + "/second.raw16"), File_Read(b));
 
-    // The save chooser starts in the last save folder.
+    // The save chooser starts in the file's own folder, its name filled in.
     project.m_files[0]->m_is_selected = true;
     project.m_files[1]->m_is_selected = false;
     {
         DialogResponder responder;
-        responder.Expect([&out](wxDialog *dialog) -> int {
-            EXPECT_EQ(dynamic_cast<wxFileDialog *>(dialog)->GetDirectory(), wxString(out.Path()));
+        responder.Expect([&in](wxDialog *dialog) -> int {
+            auto *chooser = dynamic_cast<wxFileDialog *>(dialog);
+            EXPECT_EQ(chooser->GetDirectory(), wxString(in.Path()));
+            EXPECT_EQ(chooser->GetFilename(), "a.raw16");
             return wxID_CANCEL;
         });
         m_frame->ProcessCommand(ID_FILE__SAVE_SELECTED);
     }
+}
+
+namespace {
+
+// Answers the question about replacing a file, checking it names `name`.
+DialogResponder::Answer Replace_Answer(const std::string &name, int answer)
+{
+    return [name, answer](wxDialog *dialog) -> int {
+        EXPECT_NE(dynamic_cast<wxMessageDialog *>(dialog), nullptr);
+        EXPECT_EQ(dialog->GetTitle(), "Replace file");
+        EXPECT_NE(dynamic_cast<wxMessageDialog *>(dialog)->GetMessage().find("\"" + name + "\""), wxString::npos);
+        return answer;
+    };
+}
+
+} // namespace
+
+// Save as starts at the file's own name and folder, asks before it replaces
+// another file ("No" goes back to the chooser and leaves that file as it was),
+// and a file written under a new name keeps that name.
+TEST_F(MenusTest, SaveAsAsksBeforeReplacingAnotherFile)
+{
+    TempDir dir;
+    const std::string a = Wav_Write(dir, "a.wav", 2, 16, 8000, 100);
+    const std::string b = dir.File_Write("b.wav", 50, [](size_t i) { return (unsigned char)(i + 7); });
+    const std::string b_before = File_Read(b);
+    Project &project = m_frame->m_project;
+    m_frame->Files_Open({a});
+    ASSERT_EQ(project.m_files_num, 1u);
+
+    {
+        DialogResponder responder;
+        responder.Expect([&dir](wxDialog *dialog) -> int {
+            auto *chooser = dynamic_cast<wxFileDialog *>(dialog);
+            EXPECT_EQ(chooser->GetDirectory(), wxString(dir.Path()));
+            EXPECT_EQ(chooser->GetFilename(), "a.wav");
+            return Chooser_SaveAs(dir.Path(), "b.wav", "Microsoft PCM files (*.wav)|*.wav|All files (*.*)|*.*")(dialog);
+        });
+        responder.Expect(Replace_Answer("b.wav", wxID_NO));
+        // Back in the chooser, at the name given.
+        responder.Expect([](wxDialog *dialog) -> int {
+            EXPECT_EQ(dynamic_cast<wxFileDialog *>(dialog)->GetFilename(), "b.wav");
+            return wxID_CANCEL;
+        });
+        m_frame->ProcessCommand(ID_FILE__SAVE_AS);
+    }
+    EXPECT_EQ(File_Read(b), b_before);
+    EXPECT_EQ(project.m_files[0]->m_file_name, a);
+
+    // A name typed without its extension is the same file once it gets one.
+    {
+        DialogResponder responder;
+        responder.Expect(Chooser_SaveAs(dir.Path(), "b"));
+        responder.Expect(Replace_Answer("b.wav", wxID_YES));
+        MessageCapture messages;
+        m_frame->ProcessCommand(ID_FILE__SAVE_AS);
+        EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"file \"" + b + "\" saved"}));
+    }
+    EXPECT_EQ(File_Read(b), File_Read(a));
+    EXPECT_EQ(project.m_files[0]->m_file_name, b);
+    EXPECT_EQ(m_frame->m_menu_file.m_recent_files.GetHistoryFile(0), wxString(b));
+
+    // Its own name is no other file: no question.
+    {
+        DialogResponder responder;
+        responder.Expect(Chooser_SaveAs(dir.Path(), "b.wav"));
+        m_frame->ProcessCommand(ID_FILE__SAVE_AS);
+    }
+}
+
+// Ctrl+S writes every changed file where it is, asking nothing; files without
+// changes are left alone.
+TEST_F(MenusTest, CtrlSSavesChangedFilesInPlace)
+{
+    TempDir dir;
+    const std::string a = Wav_Write(dir, "a.wav", 2, 16, 8000, 100);
+    const std::string b = Wav_Write(dir, "b.wav", 1, 8, 8000, 99);
+    const std::string a_before = File_Read(a);
+    const std::string b_before = File_Read(b);
+    Project &project = m_frame->m_project;
+    m_frame->Files_Open({a, b});
+    ASSERT_EQ(project.m_files_num, 2u);
+    project.m_is_wave_selected[1] = true;
+    m_frame->ProcessCommand(ID_PROCESS__AMPLIFY_DOUBLE);
+    ASSERT_TRUE(project.m_files[0]->IsChanged());
+
+    DialogResponder none;
+    {
+        MessageCapture messages;
+        Key_Type(m_frame, m_frame->m_display, 's', wxMOD_CONTROL);
+        EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"file \"" + a + "\" saved"}));
+    }
+    EXPECT_FALSE(project.m_files[0]->IsChanged());
+    EXPECT_NE(File_Read(a), a_before);
+    EXPECT_EQ(File_Read(a).size(), a_before.size());
+    EXPECT_EQ(File_Read(b), b_before);
+    {
+        MessageCapture messages;
+        m_frame->ProcessCommand(ID_FILE__SAVE);
+        EXPECT_EQ(messages.Texts(),
+                  (std::vector<std::string>{"Menu_File::Files_SaveChanged () :  no file has changes to save"}));
+    }
+    EXPECT_EQ(none.Shown(), 0);
+}
+
+// "Save" in the unsaved-changes question writes the file where it is.
+TEST_F(MenusTest, UnsavedChangesQuestionSavesInPlace)
+{
+    TempDir dir;
+    const std::string a = Wav_Write(dir, "a.wav", 1, 16, 8000, 100);
+    const std::string a_before = File_Read(a);
+    Project &project = m_frame->m_project;
+    m_frame->Files_Open({a});
+    project.m_is_wave_selected[0] = true;
+    m_frame->ProcessCommand(ID_PROCESS__AMPLIFY_DOUBLE);
+
+    DialogResponder responder;
+    responder.Expect([](wxDialog *dialog) -> int {
+        EXPECT_EQ(dialog->GetTitle(), "Unsaved changes");
+        return wxID_YES;
+    });
+    m_frame->ProcessCommand(ID_FILE__CLOSE);
+    EXPECT_EQ(project.m_files_num, 0u);
+    EXPECT_NE(File_Read(a), a_before);
+    EXPECT_EQ(File_Read(a).size(), a_before.size());
 }
 
 TEST_F(MenusTest, SaveChooserOffersTheFilesOwnFormat)
@@ -533,7 +664,9 @@ TEST_F(MenusTest, HelpWindowKeepsItsLayoutInTheConfiguration)
     m_frame->ProcessCommand(ID_HELP__HELP);
     Events_Flush();
     ASSERT_NE(help->GetFrame(), nullptr);
-    EXPECT_EQ(help->GetFrame()->GetSize(), wxSize(640, 470));
+    // A window manager takes a moment to give the new window its size.
+    EXPECT_TRUE(Events_FlushUntil([help] { return help->GetFrame()->GetSize() == wxSize(640, 470); }))
+        << help->GetFrame()->GetSize().x << "x" << help->GetFrame()->GetSize().y;
     help->GetFrame()->Close(true);
     Events_Flush();
 }

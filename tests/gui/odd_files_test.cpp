@@ -183,6 +183,8 @@ TEST_F(OddFilesTest, EveryCommandOnRefusedAndDamagedFiles)
     EXPECT_NE(saved.find("saved"), wxString::npos) << saved;
     EXPECT_EQ(answers.m_titles.size() - dialogs_before, 3u) << "a name asked for each saveable file only";
     LogOf([&] { m_frame->ProcessCommand(ID_FILE__SAVE_ALL); });
+    LogOf([&] { m_frame->ProcessCommand(ID_FILE__SAVE); });
+    LogOf([&] { m_frame->ProcessCommand(ID_FILE__SAVE_AS); });
 
     // The trees' popup commands on every file: properties, waves, samples.
     std::vector<FileTreeCtrl *> trees = m_frame->m_window_files->m_trees;

@@ -97,6 +97,12 @@ protected:
         ASSERT_EQ(m_project->m_waves_num, waves.size());
         for (uint32_t i = 0; i < m_project->m_waves_num; ++i)
             Rate_Set(i, rate);
+        View_Set();
+    }
+
+    // The display at 1/1024 s per column, from the start.
+    void View_Set()
+    {
         m_display->m_time_per_pixel = TIME_PER_PIXEL;
         m_display->Layout_Update();
         m_display->Scroll(0, 0);
@@ -179,7 +185,7 @@ protected:
 
     wxImage Screen_Settle() { return Screen_ReadSettled(m_display); }
 
-    void Key_Type(wxWindow *window, int key) { ::Key_Type(m_frame, window, key); }
+    void Key_Type(wxWindow *window, int key, int modifiers = 0) { ::Key_Type(m_frame, window, key, modifiers); }
 
     static Rgb Pixel(const wxImage &image, int x, int y)
     {
@@ -517,4 +523,32 @@ TEST_F(RangeTest, DelAndEscapeFromTheKeyboard)
     // With nothing to delete, Del deletes nothing.
     Key_Type(m_display, WXK_DELETE);
     EXPECT_EQ(m_project->m_waves[0]->m_samples_num, SAMPLES - 2000);
+}
+
+// A range deleted in one row of a stereo file leaves the other channel whole on
+// disk: the file keeps its length and the shortened channel ends in silence.
+TEST_F(RangeTest, DeleteInOneRowThenSaveKeepsTheOtherChannelWhole)
+{
+    const std::string path = Wav_Write(m_dir, "stereo.wav", 2, 16, RATE, SAMPLES);
+    m_frame->Files_Open({path});
+    ASSERT_EQ(m_project->m_waves_num, 2u);
+    View_Set();
+    const std::vector<int32_t> right = Samples(1);
+    Drag(X(100), Y(0), X(300), Y(0));
+    Key_Type(m_display, WXK_DELETE);
+    const std::vector<int32_t> left = Samples(0);
+    ASSERT_EQ(left.size(), SAMPLES - 200 * 8);
+
+    DialogResponder none;
+    Key_Type(m_display, 's', wxMOD_CONTROL);
+    EXPECT_EQ(none.Shown(), 0);
+    EXPECT_FALSE(m_project->m_files[0]->IsChanged());
+
+    Project again;
+    ASSERT_TRUE(again.File_Open(path));
+    ASSERT_EQ(again.m_waves[0]->m_samples_num, SAMPLES);
+    EXPECT_EQ(std::vector<int32_t>(again.m_waves[1]->m_data.get(), again.m_waves[1]->m_data.get() + SAMPLES), right);
+    std::vector<int32_t> padded = left;
+    padded.resize(SAMPLES, 0);
+    EXPECT_EQ(std::vector<int32_t>(again.m_waves[0]->m_data.get(), again.m_waves[0]->m_data.get() + SAMPLES), padded);
 }
