@@ -1,5 +1,7 @@
 #include "cli/batch_args.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cstdio>
 
@@ -15,7 +17,8 @@ constexpr const char *BATCH_ARGS__USAGE = "Usage: kelvoran-batch [OPTION]... FIL
 constexpr const char *BATCH_ARGS__HELP =
     "Usage: kelvoran-batch [OPTION]... FILE... [OPERATION [ARGUMENT]...]...\n"
     "\n"
-    "Opens each sound FILE (RIFF WAVE *.wav, or raw *.raw8, *.raw16, *.raw32),\n"
+    "Opens each sound FILE (RIFF WAVE *.wav, or raw *.raw8, *.raw16, *.raw24,\n"
+    "*.raw32),\n"
     "applies the operations to every wave (channel) of it in the order given, and\n"
     "saves the result in the file's own format. The operations are those of the\n"
     "Kelvoran program and give the same samples, byte for byte.\n"
@@ -42,13 +45,17 @@ constexpr const char *BATCH_ARGS__HELP =
     "  remove OFFSET COUNT  remove COUNT samples from OFFSET on (-1: all remaining)\n"
     "  set rate N           the sample rate the file records (1 to 2147483647)\n"
     "  set bits N           bits per sample of the saved file: 8, 16, 24 or 32\n"
+    "                       (integers: a float file becomes PCM)\n"
+    "  set subformat S      the samples of a WAVE file: pcm (integers) or float\n"
+    "                       (32 bits, or 64 when the file has 64-bit floats)\n"
     "  set format F         type of the saved file: riff (WAVE) or raw\n"
     "\n"
     "The first operation ends the list of files: write ./half for a file named half.\n"
     "After every operation the file's record takes its samples number and sample\n"
     "rate from its waves again, so a \"set rate\" belongs after the operations.\n"
     "Without -o or --suffix nothing is saved, which only a chain of \"levels\" may\n"
-    "ask for. Existing files are replaced. Messages go to standard error, and so\n"
+    "ask for; -o or --suffix without operations saves the files as they are.\n"
+    "Existing files are replaced. Messages go to standard error, and so\n"
     "does a progress line when standard error is a terminal.\n"
     "\n"
     "Exit status: 0 when every file was done; 1 when a file was refused, an\n"
@@ -210,12 +217,13 @@ bool Operation_Parse(const std::vector<std::string> &args, size_t &i, BatchOpera
     }
     else // "set"
     {
-        if (!next("rate, bits or format", word))
+        if (!next("rate, bits, subformat or format", word))
             return false;
         const std::string property = word;
-        if (property != "rate" && property != "bits" && property != "format")
+        if (property != "rate" && property != "bits" && property != "subformat" && property != "format")
         {
-            Message_Error("BatchArgs_Parse () :  set takes rate, bits or format, not :  \"%s\"", property.c_str());
+            Message_Error("BatchArgs_Parse () :  set takes rate, bits, subformat or format, not :  \"%s\"",
+                          property.c_str());
             return false;
         }
         if (!next("the value", word))
@@ -236,9 +244,11 @@ bool Operation_Parse(const std::vector<std::string> &args, size_t &i, BatchOpera
             bool found = false;
             uint32_t bits = 0;
             uint16_t catalogue_bits = 0;
+            bool is_float = false;
+            // The integer widths: the float ones are the subformat's.
             if (Number_Parse32(word, bits))
-                for (int32_t ix = 0; File::BitsPerSample_Get(FILE_FORMAT__RIFF, 1, ix, &catalogue_bits); ++ix)
-                    found = found || catalogue_bits == bits;
+                for (int32_t ix = 0; File::BitsPerSample_Get(FILE_FORMAT__RIFF, 1, ix, &catalogue_bits, &is_float); ++ix)
+                    found = found || (catalogue_bits == bits && !is_float);
             if (!found)
             {
                 Message_Error("BatchArgs_Parse () :  not a bits per sample value, 8, 16, 24 or 32 :  \"%s\"",
@@ -246,6 +256,19 @@ bool Operation_Parse(const std::vector<std::string> &args, size_t &i, BatchOpera
                 return false;
             }
             operation.value = bits;
+        }
+        else if (property == "subformat")
+        {
+            operation.kind = BatchOperationKind::SetSubformat;
+            if (word == "pcm")
+                operation.value = FILE_SUBFORMAT__PCM;
+            else if (word == "float")
+                operation.value = FILE_SUBFORMAT__FLOAT;
+            else
+            {
+                Message_Error("BatchArgs_Parse () :  not a subformat, pcm or float :  \"%s\"", word.c_str());
+                return false;
+            }
         }
         else
         {
@@ -355,7 +378,18 @@ bool BatchArgs_Parse(const std::vector<std::string> &args, BatchArgs &batch_args
             batch_args.operations.push_back(operation);
         }
         else if (batch_args.operations.empty())
+        {
+            // A word that is no file and looks like no file name is a mistyped
+            // operation, not a file to be refused later.
+            struct stat status;
+            if (!is_options_end && arg.find_first_of("./") == std::string::npos && stat(arg.c_str(), &status) != 0)
+            {
+                Message_Error("BatchArgs_Parse () :  unknown operation, and no file of that name :  \"%s\"",
+                              arg.c_str());
+                return false;
+            }
             batch_args.inputs.push_back(args[i++]);
+        }
         else
         {
             Message_Error("BatchArgs_Parse () :  unknown operation :  \"%s\"", arg.c_str());
@@ -377,6 +411,11 @@ bool BatchArgs_Parse(const std::vector<std::string> &args, BatchArgs &batch_args
     {
         Message_Error("BatchArgs_Parse () :  -o names one result, but %zu input files are given",
                       batch_args.inputs.size());
+        return false;
+    }
+    if (!is_output_given && !is_suffix_given && batch_args.operations.empty())
+    {
+        Message_Error("BatchArgs_Parse () :  no operation, and neither -o nor --suffix: nothing to do");
         return false;
     }
     if (!is_output_given && !is_suffix_given && BatchArgs_ChangesFiles(batch_args))

@@ -18,7 +18,8 @@ enum class BatchOperationKind
     Insert,    // "insert OFFSET COUNT": the file tree's "Samples insert"
     Remove,    // "remove OFFSET COUNT": "Samples remove"
     SetRate,   // "set rate N": the file properties' sample rate
-    SetBits,   // "set bits N": bits per sample, 8, 16 or 32
+    SetBits,   // "set bits N": bits per sample, 8, 16, 24 or 32 (integers)
+    SetSubformat, // "set subformat pcm|float": integer or float samples
     SetFormat, // "set format riff|raw": the file type
 };
 
@@ -32,7 +33,7 @@ struct BatchOperation
     uint32_t divide_quant = 1;   // amplify
     uint64_t offset = 0;         // insert, remove: WAVE_SAMPLES__ALL for an insertion's -1
     uint64_t count = 0;          // insert, remove: WAVE_SAMPLES__ALL for a removal's -1
-    uint32_t value = 0;          // set: the rate, the bits, or the FILE_FORMAT__ code
+    uint32_t value = 0;          // set: the rate, the bits, the FILE_SUBFORMAT__ or the FILE_FORMAT__ code
     std::string text;            // the words as given ("resample 160 147 --rate")
 };
 

@@ -100,7 +100,25 @@ bool BatchOperation_Apply(Project &project, File &file, const BatchOperation &op
         std::fflush(report);
         break;
     case BatchOperationKind::SetRate: file.SampleRate_Set(operation.value); break;
-    case BatchOperationKind::SetBits: file.BitsPerSample_Set(static_cast<uint16_t>(operation.value)); break;
+    case BatchOperationKind::SetBits:
+        // Integer widths: a float file becomes PCM.
+        if (file.IsRiff() && file.m_info.subformat == FILE_SUBFORMAT__FLOAT)
+            file.m_info.subformat = FILE_SUBFORMAT__PCM;
+        file.BitsPerSample_Set(static_cast<uint16_t>(operation.value));
+        break;
+    case BatchOperationKind::SetSubformat:
+        if (!file.IsRiff())
+        {
+            Message_Error("BatchOperation_Apply () :  only a WAVE file has a subformat; \"set format riff\" first");
+            return false;
+        }
+        file.m_info.subformat = static_cast<int32_t>(operation.value);
+        // Floats are 32 or 64 bits, integers at most 32.
+        if (operation.value == FILE_SUBFORMAT__FLOAT && file.m_info.bits_per_sample != 64)
+            file.BitsPerSample_Set(32);
+        if (operation.value == FILE_SUBFORMAT__PCM && file.m_info.bits_per_sample > 32)
+            file.BitsPerSample_Set(32);
+        break;
     case BatchOperationKind::SetFormat:
     {
         // A file that becomes RIFF takes the default subformat; one that stays keeps its own.

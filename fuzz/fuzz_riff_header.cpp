@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Fuzz_Check(chunk.size == (data_size < samples_size ? data_size : samples_size));
     if (is_rf64)
         Fuzz_Check(file.m_rf64.data_size == data_size && file.m_rf64.sample_count == frames);
-    Fuzz_Check(SampleEncoding_ForLoad(file.m_info, file.m_sample_size) == kind.encoding);
+    Fuzz_Check(SampleEncoding_ForLoad(file.m_info, file.m_container_bytes) == kind.encoding);
 
     // The samples given, read as the file would be read, stored and read again.
     const unsigned sample_bytes = SampleEncoding_GetBytes(kind.encoding);

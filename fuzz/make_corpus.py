@@ -84,6 +84,14 @@ SEEDS = {
                  kind=b"BW64"),
     "rf64_table": rf64(chunk(b"fmt ", fmt(1, 1, 8000, 2, 16)) + chunk(b"LIST", b"abcd", size=0xFFFFFFFF)
                        + chunk(b"data", frames(2, 2)), 99, 2, table=[(b"LIST", 4)]),
+    # Bits that fill no whole bytes, in the containers the block align gives.
+    "pcm12_in_16": riff(chunk(b"fmt ", fmt(1, 2, 8000, 4, 12)) + chunk(b"data", frames(3, 4))),
+    "pcm20_in_24": riff(chunk(b"fmt ", fmt(1, 1, 48000, 3, 20)) + chunk(b"data", frames(3, 3))),
+    "pcm12_packed": riff(chunk(b"fmt ", fmt(1, 2, 8000, 3, 12)) + chunk(b"data", frames(3, 3))),
+    "extensible_24_in_32_padded": riff(chunk(b"fmt ", fmt_extensible(2, 48000, 12, 32, 1, 24))
+                                       + chunk(b"data", frames(3, 12))),
+    "riff_size_without_fact": riff(chunk(b"fmt ", fmt(3, 1, 8000, 4, 32) + b"\0\0") + chunk(b"fact", struct.pack("<I", 2))
+                                   + chunk(b"data", floats([0.5, -0.5])), size=4 + 26 + 8 + 16),
     "rf64_no_ds64": b"RF64" + struct.pack("<I", 0xFFFFFFFF) + b"WAVE" + chunk(b"fmt ", fmt(1, 1, 8000, 2, 16))
                     + chunk(b"data", frames(2, 2)),
 }

@@ -209,7 +209,7 @@ Menu_File::SaveOutcome Menu_File::SaveFile(int32_t file_ix, SaveNaming naming)
 
     // A file that cannot be saved is refused before the user is asked for a name,
     // and the refusal names the file as the user knows it.
-    if (!file->Waves_AreSaveable())
+    if (!file->Save_IsPossible())
         return SAVE__NOT_WRITTEN;
     const bool is_name_asked = naming == SAVE_NAMING__ASK ||
                                (naming == SAVE_NAMING__UNLESS_CHOSEN && !file->m_save_name_chosen) ||

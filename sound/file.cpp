@@ -167,6 +167,7 @@ void File::Raw_Setup(uint16_t bits, uint16_t channels, uint32_t rate)
     // Samples per channel: a frame holds one of every channel.
     const std::unique_ptr<ByteSource> source = Source_Open();
     const uint64_t length = source ? source->Length() : 0;
+    m_container_bytes = m_bytes_per_sample;
     m_sample_size = static_cast<uint16_t>(m_bytes_per_sample * channels);
     m_info.samples_num = m_sample_size ? length / m_sample_size : 0;
     m_info.format = FILE_FORMAT__RAW;

@@ -32,14 +32,16 @@ struct FileInfo
     int32_t format = FILE_FORMAT__NONE;
     int32_t subformat = 0; // RIFF: the format tag (1 for PCM, 3 for float); raw: 0
     // 8, 16, 24, 32 for integers (24 also for 24 bits in 32-bit containers, see
-    // SampleEncoding_ForLoad); 32 or 64 for floats
+    // File::m_container_bytes; 16 for 12 bits in 16-bit containers, whose 12
+    // valid_bits keeps); 32 or 64 for floats
     uint16_t bits_per_sample = 0;
     uint16_t channels_num = 0;
     uint32_t sample_rate = 0;
     uint64_t samples_num = 0; // samples per channel
     // The speaker layout and the bits of each container that hold the sample, as
-    // a WAVE_FORMAT_EXTENSIBLE "fmt " chunk gives them; has_channel_mask is false
-    // for a file that gives none, valid_bits 0.
+    // a WAVE_FORMAT_EXTENSIBLE "fmt " chunk gives them (valid bits also from a
+    // plain chunk whose bits fill no whole bytes); has_channel_mask is false for a
+    // file that gives none, valid_bits 0.
     bool has_channel_mask = false;
     uint32_t channel_mask = 0;
     uint16_t valid_bits = 0;
@@ -246,6 +248,10 @@ public:
     std::set<int32_t> m_selected_waves;
     uint16_t m_bytes_per_sample = 0;
     uint16_t m_sample_size = 0; // bytes of one frame
+    // Bytes one sample takes in a frame of the file as it is stored: channel j
+    // starts j times this into the frame. 4 for 24-bit samples in 32-bit
+    // containers; the bits per sample in whole bytes otherwise.
+    uint16_t m_container_bytes = 0;
     int32_t m_project_ix = 0;
     bool m_is_load_cancelled = false; // the last Waves_Load was stopped by its progress
     // The identity of what the file holds: the history gives a file a new one with
@@ -253,10 +259,11 @@ public:
     uint64_t m_state_id = 0;
     uint64_t m_state_id_saved = 0;
 
-    // False, with the error naming what is missing, unless the file holds waves
-    // and each holds the samples it was loaded with. Save checks it first; the
-    // File menu asks before it asks for a name.
-    bool Waves_AreSaveable() const;
+    // False, with the error naming what is missing, unless the file holds waves,
+    // each holds the samples it was loaded with, and a file with a header has a
+    // valid sample rate to write in it. Save checks it first; the File menu asks
+    // before it asks for a name.
+    bool Save_IsPossible() const;
 
     // The speaker layout a save writes: the file's own while it keeps the channel
     // count it was opened with, otherwise the usual one for its channel count.

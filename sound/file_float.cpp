@@ -1,5 +1,6 @@
 #include "sound/file_float.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -13,9 +14,12 @@ static_assert(sizeof(float) == 4 && sizeof(double) == 8, "IEEE floats of 4 and 8
 #error "float samples are read in the machine's byte order, which must be little-endian"
 #endif
 
-// The rule of Sample_FromF64 without branches, so that the loop vectorises. A
-// float widened to a double and scaled by 2^31 is exact, and so is adding ±0.5
-// to it: truncating that rounds halves away from zero.
+// The rule of Sample_FromF64 without branches and in single precision, so that
+// the loop vectorises four samples wide. Every step is exact: scaling by 2^31,
+// truncating to an integer and taking the fraction off; a fraction of a half or
+// more then rounds away from zero. No float lies between 2147483520 and 2^31, nor
+// between -2^31 and -2147483648.5, so the clipping is that of the double rule
+// (checked over every float).
 template <size_t STRIDE>
 void DecodeF32(const uint8_t *in, size_t stride_given, size_t frames_num, int32_t *out, uint64_t &clipped)
 {
@@ -25,12 +29,17 @@ void DecodeF32(const uint8_t *in, size_t stride_given, size_t frames_num, int32_
     {
         float x;
         std::memcpy(&x, in + f * stride, 4);
-        const double y = static_cast<double>(x) * 2147483648.0;
-        count += static_cast<uint64_t>((y >= 2147483647.5) | (y <= -2147483648.5) | (y != y));
-        double c = y < -2147483648.0 ? -2147483648.0 : y;
-        c = c > 2147483647.0 ? 2147483647.0 : c;
-        c = c == c ? c : 0.0;
-        out[f] = static_cast<int32_t>(c + std::copysign(0.5, c));
+        const float y = x * 2147483648.0f;
+        const bool is_high = y >= 2147483648.0f;
+        count += static_cast<uint64_t>(is_high | (y < -2147483648.0f) | (y != y));
+        float c = y < -2147483648.0f ? -2147483648.0f : y;
+        c = c > 2147483520.0f ? 2147483520.0f : c;
+        c = c == c ? c : 0.0f;
+        const int32_t whole = static_cast<int32_t>(c);
+        const float fraction = c - static_cast<float>(whole);
+        const int32_t rounded =
+            whole + static_cast<int32_t>(fraction >= 0.5f) - static_cast<int32_t>(fraction <= -0.5f);
+        out[f] = is_high ? INT32_MAX : rounded;
     }
     clipped += count;
 }

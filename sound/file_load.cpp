@@ -50,7 +50,7 @@ bool File::Waves_Convert(ByteSource &file, uint64_t start, uint64_t frames, Wave
                          uint64_t &frames_done)
 {
     frames_done = 0;
-    const SampleEncoding encoding = SampleEncoding_ForLoad(m_info, m_sample_size);
+    const SampleEncoding encoding = SampleEncoding_ForLoad(m_info, m_container_bytes);
     const size_t sample_bytes = SampleEncoding_GetBytes(encoding);
     const size_t frame_size = m_sample_size;
     uint64_t bytes_left = frames * frame_size;
@@ -114,7 +114,7 @@ bool File::Waves_Load(Wave *const *waves, int32_t waves_num)
     m_is_load_cancelled = false;
     CHECK_DEBUG(waves_num == m_info.channels_num);
     CHECK_DEBUG(m_sample_size);
-    const SampleEncoding encoding = SampleEncoding_ForLoad(m_info, m_sample_size);
+    const SampleEncoding encoding = SampleEncoding_ForLoad(m_info, m_container_bytes);
     const int64_t sample_bytes = encoding == SampleEncoding::NONE ? m_bytes_per_sample
                                                                   : SampleEncoding_GetBytes(encoding);
     CHECK_DEBUG(static_cast<int64_t>(waves_num) * sample_bytes <= m_sample_size);

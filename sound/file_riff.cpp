@@ -130,7 +130,8 @@ bool File::Riff_Parse(ByteSource &file)
     }
     if (std::memcmp(type, "WAVE", 4) != 0)
     {
-        Message_Error("RIFF contained type \"%.4s\" isn't \"WAVE\" in file :  \"%s\"", type, Path_Get());
+        Message_Error("RIFF contained type \"%s\" isn't \"WAVE\" in file :  \"%s\"", Fourcc_Text(type).c_str(),
+                      Path_Get());
         return false;
     }
 
@@ -219,15 +220,27 @@ void File::Riff_Chunks_Read(ByteSource &file, uint64_t riff_remaining, int64_t f
         bool is_last = false;
         if (size > static_cast<uint64_t>(file_remaining))
         {
-            Message_Warning("truncated subchunk \"%.4s\" data (eof) in RIFF file :  \"%s\"", chunk.fourcc, Path_Get());
+            Message_Warning("truncated subchunk \"%s\" data (eof) in RIFF file :  \"%s\"",
+                            Fourcc_Text(chunk.fourcc).c_str(), Path_Get());
             size = static_cast<uint64_t>(file_remaining);
             is_last = true;
         }
         if (size > riff_remaining)
         {
-            Message_Warning("truncated subchunk \"%.4s\" data (end of RIFF chunk) in RIFF file :  \"%s\"", chunk.fourcc,
-                            Path_Get());
-            size = riff_remaining;
+            // A writer that left a chunk out of the RIFF size (often its "fact") still
+            // wrote every sample the "data" chunk declares: they are read, as other
+            // tools read them.
+            if (std::memcmp(chunk.fourcc, "data", 4) == 0)
+                Message_Warning("subchunk \"data\" runs %" PRIu64 " bytes past the end of the RIFF chunk, read "
+                                "to its own end, in RIFF file :  \"%s\"",
+                                size - riff_remaining, Path_Get());
+            else
+            {
+                Message_Warning("truncated subchunk \"%s\" data (end of RIFF chunk) in RIFF file :  \"%s\"",
+                                Fourcc_Text(chunk.fourcc).c_str(), Path_Get());
+                size = riff_remaining;
+            }
+            riff_remaining = size; // nothing of the RIFF chunk is left after it
             is_last = true;
         }
 
@@ -353,44 +366,70 @@ bool File::Riff_Fmt_Parse(ByteSource &file)
     }
 
     uint32_t bits = has_bits ? Le16(bytes + 14) : (static_cast<uint32_t>(block_align) * 8) / channels;
+    // The bytes each sample takes in a frame, read at j times this for channel j.
+    uint32_t container = bits / 8;
+    if (m_info.subformat == FORMAT_TAG__FLOAT)
+    {
+        if (bits != 32 && bits != 64)
+        {
+            Message_Error("RIFF float format is showing %" PRIu32 " bits per sample, only 32 and 64 can be read, in "
+                          "file :  \"%s\"",
+                          bits, Path_Get());
+            return false;
+        }
+    }
+    else if (bits % 8)
+    {
+        // Recorders keep 12 or 20 bits left-aligned in whole bytes, which the block
+        // align gives: those are read as the whole container, as other tools do.
+        const uint32_t given = block_align % channels ? 0 : block_align / channels;
+        if (given == 0 || given > 4 || given * 8 < bits)
+        {
+            BitsPerSample_Set(static_cast<uint16_t>(bits > UINT16_MAX ? UINT16_MAX : bits));
+            Message_Error("RIFF format is showing noninteger (%" PRIu32 " bits) number of bytes per sample in file :  "
+                          "\"%s\"",
+                          bits, Path_Get());
+            return false;
+        }
+        m_info.valid_bits = static_cast<uint16_t>(bits);
+        container = given;
+        bits = given * 8;
+    }
     // The valid bits of an extensible chunk count where they say how a container
     // is used: 24 of 32 bits are 24-bit samples in 4-byte containers (whose
-    // justification the loader decides). Fewer valid bits in a 24-bit container
-    // (20 of 24) read as 24-bit; any other use reads the whole container.
-    if (valid_bits == 24 && bits == 32 && m_info.subformat == FORMAT_TAG__PCM)
+    // justification the loader decides), and so are 24 bits in frames of four
+    // bytes a channel. Fewer valid bits in a 24-bit container (20 of 24) read as
+    // 24-bit; any other use reads the whole container.
+    else if (valid_bits == 24 && bits == 32)
         bits = 24;
-    if (bits > UINT16_MAX)
+    else if (bits == 24 && block_align == 4u * channels)
+        container = 4;
+    if (m_info.subformat == FORMAT_TAG__PCM && bits != 8 && bits != 16 && bits != 24 && bits != 32)
     {
-        // Only the short form gets here (a block align far wider than its channels).
-        Message_Error("RIFF format is showing %" PRIu32 " bits per sample, more than can be held, in file :  \"%s\"",
+        BitsPerSample_Set(static_cast<uint16_t>(bits > UINT16_MAX ? UINT16_MAX : bits));
+        Message_Error("RIFF PCM format is showing %" PRIu32 " bits per sample, only 8, 16, 24 and 32 can be read, in "
+                      "file :  \"%s\"",
                       bits, Path_Get());
         return false;
     }
     BitsPerSample_Set(static_cast<uint16_t>(bits));
-    if (bits % 8)
-    {
-        Message_Error("RIFF format is showing noninteger (%" PRIu32 " bits) number of bytes per sample in file :  \"%s\"",
-                      bits, Path_Get());
-        return false;
-    }
-    if (m_info.subformat == FORMAT_TAG__FLOAT && bits != 32 && bits != 64)
-    {
-        Message_Error("RIFF float format is showing %" PRIu32 " bits per sample, only 32 and 64 can be read, in file :  "
-                      "\"%s\"",
-                      bits, Path_Get());
-        return false;
-    }
+    m_container_bytes = static_cast<uint16_t>(container);
     // A frame must hold a sample of every channel: no sample is read across frames.
-    const uint32_t frame_bytes = static_cast<uint32_t>(channels) * m_bytes_per_sample;
+    const uint32_t frame_bytes = static_cast<uint32_t>(channels) * container;
     if (block_align < frame_bytes)
     {
         Message_Error("RIFF \"fmt \" chunk is showing block align %u, smaller than %u channels of %u bytes in file :  "
                       "\"%s\"",
                       static_cast<unsigned>(block_align), static_cast<unsigned>(channels),
-                      static_cast<unsigned>(m_bytes_per_sample), Path_Get());
+                      static_cast<unsigned>(container), Path_Get());
         return false;
     }
 
+    // Kept, so that the rate can be mended in the file's properties.
+    if (!SampleRate_IsValid(FILE_FORMAT__RIFF, m_info.subformat, sample_rate))
+        Message_Warning("RIFF \"fmt \" chunk is showing sample rate %" PRIu32 ", which is not valid; give the file "
+                        "another in its properties before saving it, in file :  \"%s\"",
+                        sample_rate, Path_Get());
     m_info.sample_rate = sample_rate;
     m_info.samples_num = data.size / block_align;
     m_sample_size = block_align;

@@ -31,7 +31,7 @@ uint64_t Wave_GetSamplesHeld(const Wave *wave)
 
 } // namespace
 
-bool File::Waves_AreSaveable() const
+bool File::Save_IsPossible() const
 {
     // Anything less than every wave with its samples would replace the file on
     // disk by a header over missing data.
@@ -50,13 +50,21 @@ bool File::Waves_AreSaveable() const
             return false;
         }
     }
+    // A rate of 0 or past 2^31 - 1 would be written as a header other tools refuse.
+    if (m_info.format != FILE_FORMAT__RAW && !SampleRate_IsValid(m_info.format, m_info.subformat, m_info.sample_rate))
+    {
+        Message_Error("File::Save () :  sample rate %" PRIu32 " is not valid, nothing saved; give the file another in "
+                      "its properties :  \"%s\"",
+                      m_info.sample_rate, Path_Get());
+        return false;
+    }
     return true;
 }
 
 bool File::Save()
 {
     CHECK_DEBUG(m_save_name_chosen);
-    if (!Waves_AreSaveable())
+    if (!Save_IsPossible())
         return false;
     CHECK_DEBUG(m_containing_waves_num == m_info.channels_num);
     const int32_t waves_num = m_containing_waves_num;

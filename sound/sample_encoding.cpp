@@ -102,10 +102,10 @@ unsigned SampleEncoding_GetBytes(SampleEncoding encoding)
     return 0;
 }
 
-SampleEncoding SampleEncoding_ForLoad(const FileInfo &info, uint32_t frame_size)
+SampleEncoding SampleEncoding_ForLoad(const FileInfo &info, uint32_t container_bytes)
 {
-    if (info.format == FILE_FORMAT__RIFF && info.bits_per_sample == 24 && info.channels_num &&
-        frame_size == 4u * info.channels_num)
+    if (info.format == FILE_FORMAT__RIFF && info.subformat != FILE_SUBFORMAT__FLOAT && info.bits_per_sample == 24 &&
+        container_bytes == 4)
         return SampleEncoding::S24_IN_32;
     return SampleEncoding_ForSave(info);
 }

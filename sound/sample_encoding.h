@@ -9,8 +9,8 @@ struct FileInfo;
 // encoding; it follows from the record:
 // - raw files: integers by bits per sample (8 unsigned, 16, 24, 32 signed);
 // - RIFF files of subformat FILE_SUBFORMAT__FLOAT: IEEE floats of 32 or 64 bits;
-// - other RIFF files: integer PCM by bits per sample; 24 bits in frames of four
-//   bytes a channel are 24 bits in 32-bit containers (S24_IN_32).
+// - other RIFF files: integer PCM by bits per sample; 24 bits in containers of
+//   four bytes are S24_IN_32.
 // Samples in memory are always signed 32-bit, left-aligned.
 enum class SampleEncoding
 {
@@ -26,8 +26,9 @@ enum class SampleEncoding
 
 // Bytes one sample takes in a frame; 0 for NONE.
 unsigned SampleEncoding_GetBytes(SampleEncoding encoding);
-// How the loader reads a file of this record whose frames are `frame_size` bytes.
-SampleEncoding SampleEncoding_ForLoad(const FileInfo &info, uint32_t frame_size);
+// How the loader reads a file of this record whose samples take `container_bytes`
+// each (File::m_container_bytes).
+SampleEncoding SampleEncoding_ForLoad(const FileInfo &info, uint32_t container_bytes);
 // How the saver writes a file of this record (never S24_IN_32: 24 bits are written
 // packed).
 SampleEncoding SampleEncoding_ForSave(const FileInfo &info);

@@ -118,6 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
                     OperationCase{{"set", "rate", "2147483647"}, Kind::SetRate, 2147483647u, 0, false,
                                   "set rate 2147483647"},
                     OperationCase{{"set", "bits", "8"}, Kind::SetBits, 8, 0, false, "set bits 8"},
+                    OperationCase{{"set", "subformat", "float"}, Kind::SetSubformat, FILE_SUBFORMAT__FLOAT, 0, false,
+                                  "set subformat float"},
+                    OperationCase{{"set", "subformat", "pcm"}, Kind::SetSubformat, FILE_SUBFORMAT__PCM, 0, false,
+                                  "set subformat pcm"},
                     OperationCase{{"set", "format", "RAW"}, Kind::SetFormat, FILE_FORMAT__RAW, 0, false,
                                   "set format RAW"},
                     OperationCase{{"set", "format", "riff"}, Kind::SetFormat, FILE_FORMAT__RIFF, 0, false,
@@ -204,13 +208,24 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{{"a.wav", "-s", "x", "remove", "1", "0"},
                     "BatchArgs_Parse () :  not a samples number from 1, or -1 for all that remain :  \"0\""},
         RefusalCase{{"a.wav", "-s", "x", "set"},
-                    "BatchArgs_Parse () :  missing rate, bits or format after :  \"set\""},
+                    "BatchArgs_Parse () :  missing rate, bits, subformat or format after :  \"set\""},
         RefusalCase{{"a.wav", "-s", "x", "set", "channels", "2"},
-                    "BatchArgs_Parse () :  set takes rate, bits or format, not :  \"channels\""},
+                    "BatchArgs_Parse () :  set takes rate, bits, subformat or format, not :  \"channels\""},
         RefusalCase{{"a.wav", "-s", "x", "set", "rate", "2147483648"},
                     "BatchArgs_Parse () :  not a sample rate from 1 to 2147483647 :  \"2147483648\""},
         RefusalCase{{"a.wav", "-s", "x", "set", "bits", "12"},
                     "BatchArgs_Parse () :  not a bits per sample value, 8, 16, 24 or 32 :  \"12\""},
+        // 64 bits are the float subformat's, not an integer width.
+        RefusalCase{{"a.wav", "-s", "x", "set", "bits", "64"},
+                    "BatchArgs_Parse () :  not a bits per sample value, 8, 16, 24 or 32 :  \"64\""},
+        RefusalCase{{"a.wav", "-s", "x", "set", "subformat", "alaw"},
+                    "BatchArgs_Parse () :  not a subformat, pcm or float :  \"alaw\""},
+        // A word that is no file and no file name is a mistyped operation.
+        RefusalCase{{"a.wav", "frobnicate", "-o", "x.wav"},
+                    "BatchArgs_Parse () :  unknown operation, and no file of that name :  \"frobnicate\""},
+        RefusalCase{{"a.wav", "normalize", "-s", "x"},
+                    "BatchArgs_Parse () :  unknown operation, and no file of that name :  \"normalize\""},
+        RefusalCase{{"a.wav", "b.wav"}, "BatchArgs_Parse () :  no operation, and neither -o nor --suffix: nothing to do"},
         RefusalCase{{"a.wav", "-s", "x", "set", "format", "aiff"},
                     "BatchArgs_Parse () :  not a file format, riff or raw :  \"aiff\""}));
 
@@ -240,7 +255,8 @@ TEST(BatchArgsParse, LevelsAloneNeedsNoOutput)
     ASSERT_TRUE(BatchArgs_Parse({"a.wav", "b.wav", "levels"}, parsed));
     EXPECT_FALSE(BatchArgs_ChangesFiles(parsed));
     EXPECT_EQ(BatchArgs_OutputPath(parsed, "a.wav"), "");
-    ASSERT_TRUE(BatchArgs_Parse({"a.wav"}, parsed));
+    // Saved as it is: a conversion of the file's format, or a copy.
+    ASSERT_TRUE(BatchArgs_Parse({"a.wav", "-o", "b.wav"}, parsed));
     EXPECT_TRUE(parsed.operations.empty());
 }
 

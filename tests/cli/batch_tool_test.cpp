@@ -385,7 +385,14 @@ INSTANTIATE_TEST_SUITE_P(
                                      "BatchArgs_Parse () :  output cycle size is equal to the input one :  "
                                      "\"resample 2 2\""},
                     BadArgumentsCase{{"IN", "-s", ".x", "levels", "bogus"},
-                                     "BatchArgs_Parse () :  unknown operation :  \"bogus\""}));
+                                     "BatchArgs_Parse () :  unknown operation :  \"bogus\""},
+                    BadArgumentsCase{{"IN", "frobnicate", "-s", ".x"},
+                                     "BatchArgs_Parse () :  unknown operation, and no file of that name :  "
+                                     "\"frobnicate\""},
+                    BadArgumentsCase{{"IN"},
+                                     "BatchArgs_Parse () :  no operation, and neither -o nor --suffix: nothing to do"},
+                    BadArgumentsCase{{"IN", "-s", ".x", "set", "bits", "64"},
+                                     "BatchArgs_Parse () :  not a bits per sample value, 8, 16, 24 or 32 :  \"64\""}));
 
 class BatchToolRefusal : public testing::Test
 {
@@ -591,4 +598,35 @@ TEST(BatchTool, KeepsChunksLayoutAndPadBytes)
     ASSERT_GT(bytes.size(), 44u);
     EXPECT_EQ(bytes[20] | bytes[21] << 8, 0xFFFE);
     EXPECT_EQ(bytes[40] | bytes[41] << 8 | bytes[42] << 16 | bytes[43] << 24, 0x7);
+}
+
+// Floats and integers: "set bits" makes integers of a float file, "set subformat"
+// turns either into the other, and sox reads each result to the samples the
+// program holds.
+TEST(BatchTool, SubformatAndBitsBetweenFloatAndIntegers)
+{
+    TempDir dir;
+    const std::string input = Fixture_Write(dir, "stereo16.wav");
+    const std::string as_float = dir.Join("float.wav");
+    const std::string as_16 = dir.Join("back16.wav");
+    const std::string as_64 = dir.Join("float64.wav");
+    ToolResult tool = Tool_Run({"-q", input, "-o", as_float, "set", "subformat", "float"});
+    ASSERT_EQ(tool.status, 0) << tool.err;
+    tool = Tool_Run({"-q", as_float, "-o", as_16, "set", "bits", "16"});
+    ASSERT_EQ(tool.status, 0) << tool.err;
+    // 16-bit samples pass through 32-bit floats exactly.
+    EXPECT_EQ(File_ReadBytes(as_16), File_ReadBytes(input));
+
+    Project project;
+    ASSERT_TRUE(project.File_Open(as_float));
+    EXPECT_EQ(project.m_files[0]->m_info.subformat, FILE_SUBFORMAT__FLOAT);
+    EXPECT_EQ(project.m_files[0]->m_info.bits_per_sample, 32);
+    EXPECT_EQ(Sox_Decode(as_float), Sox_Decode(input));
+
+    // A raw file has no subformat: refused, nothing saved.
+    const std::string raw = Fixture_Write(dir, "tone.raw16");
+    tool = Tool_Run({"-q", raw, "-o", as_64, "set", "subformat", "float"});
+    EXPECT_EQ(tool.status, 1);
+    EXPECT_NE(tool.err.find("only a WAVE file has a subformat"), std::string::npos) << tool.err;
+    EXPECT_FALSE(Path_Exists(as_64));
 }

@@ -313,11 +313,15 @@ TEST_F(HistoryTest, ClosedFileComesBackAtItsPlace)
 // insertion into it is undone back to no samples at all.
 TEST_F(HistoryTest, UnloadedWaveKeepsItsMarkWithItsSamples)
 {
-    const std::string deep = m_dir.Join("deep.wav");
-    File_WriteBytes(deep, Wav_Canonical(1, 40, 48000, Bytes(5 * 10, 0x11)));
+    // Cut short after its header was read.
+    const std::string cut = m_dir.Join("cut.wav");
+    File_WriteBytes(cut, Wav_Canonical(1, 16, 48000, Bytes(2 * 10, 0x11)));
+    File *file = nullptr;
+    ASSERT_TRUE(m_project.File_Create(cut, file));
+    ASSERT_EQ(truncate(cut.c_str(), 44 + 4), 0);
     {
         MessageCapture quiet;
-        ASSERT_TRUE(m_project.File_Open(deep));
+        ASSERT_TRUE(m_project.File_CreateAndLoadWaves(file));
     }
     Wave &wave = *m_project.m_waves[3];
     ASSERT_TRUE(wave.m_is_unloaded);

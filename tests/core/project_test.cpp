@@ -100,17 +100,18 @@ TEST_F(ProjectTest, MissingWaveFileCannotOpen)
     EXPECT_EQ(m_project.m_files_num, 0u);
 }
 
-// A 40-bit file passes the reader but not the loader: its waves stay in the
-// list without samples.
+// A file cut short after its header was read: its waves stay in the list
+// without samples.
 TEST_F(ProjectTest, LoadEndingEarlyLeavesEmptyWaves)
 {
-    const std::string path = m_dir.Join("deep.wav");
-    File_WriteBytes(path, Wav_Canonical(2, 40, 48000, Bytes(10 * 100, 0x11)));
+    const std::string path = m_dir.Join("cut.wav");
+    File_WriteBytes(path, Wav_Canonical(2, 16, 48000, Bytes(4 * 100, 0x11)));
+    File *file = nullptr;
+    ASSERT_TRUE(m_project.File_Create(path, file));
+    ASSERT_EQ(truncate(path.c_str(), 44 + 40), 0);
     MessageCapture capture;
-    EXPECT_TRUE(m_project.File_Open(path));
-    EXPECT_EQ(capture.Entries(),
-              (Entries{{E, "File::Waves_Load () :  internal error - 'm_bytes_per_sample' is 5, for file :  \"" + path +
-                               "\""}}));
+    EXPECT_TRUE(m_project.File_CreateAndLoadWaves(file));
+    EXPECT_EQ(capture.Entries(), (Entries{{E, "File::Waves_Load () :  can't read file :  \"" + path + "\""}}));
     ASSERT_EQ(m_project.m_waves_num, 2u);
     for (int j = 0; j < 2; ++j)
     {

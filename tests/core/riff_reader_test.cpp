@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "data/sample.h"
 #include "sound/file.h"
+#include "sound/project.h"
 #include "sound_test_support.h"
 #include "test_support.h"
 
@@ -105,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                    Riff_Sized(36, GOOD_CHUNKS),
                    true,
                    {{W, "RIFF size 36 is smaller than file length 44" + P},
-                    {W, "truncated subchunk \"data\" data (end of RIFF chunk) in RIFF file" + P},
+                    {W, "subchunk \"data\" runs 8 bytes past the end of the RIFF chunk, read to its own end, in RIFF "
+                        "file" + P},
                     {W, "file have more 00000008 (8) bytes of data after first RIFF chunk (if it contains something "
                         "more there, it should be in some other chunk, instead of \"data\")" +
                             P}}},
@@ -178,10 +182,25 @@ INSTANTIATE_TEST_SUITE_P(
                                       Chunk("data", DataOf(8))})),
                    false,
                    {{W, "RIFF format tag in \"fmt \" chunk is showing unsupported format 65534" + IN_P}}},
-        HeaderCase{"bits_12",
-                   Riff(Bytes_Concat({Chunk("fmt ", Fmt(1, 1, 8000, 2, 12)), Chunk("data", DataOf(8))})),
+        // 12 bits with no whole container for them in the block align.
+        HeaderCase{"bits_12_packed",
+                   Riff(Bytes_Concat({Chunk("fmt ", Fmt(1, 2, 8000, 3, 12)), Chunk("data", DataOf(9))})),
                    false,
                    {{E, "RIFF format is showing noninteger (12 bits) number of bytes per sample" + IN_P}}},
+        HeaderCase{"pcm_bits_0",
+                   Riff(Bytes_Concat({Chunk("fmt ", Fmt(1, 1, 8000, 2, 0)), Chunk("data", DataOf(8))})),
+                   false,
+                   {{E, "RIFF PCM format is showing 0 bits per sample, only 8, 16, 24 and 32 can be read," + IN_P}}},
+        HeaderCase{"pcm_bits_40", Wav_Canonical(1, 40, 48000, DataOf(10)), false,
+                   {{E, "RIFF PCM format is showing 40 bits per sample, only 8, 16, 24 and 32 can be read," + IN_P}}},
+        HeaderCase{"pcm_bits_64", Wav_Canonical(2, 64, 48000, DataOf(32)), false,
+                   {{E, "RIFF PCM format is showing 64 bits per sample, only 8, 16, 24 and 32 can be read," + IN_P}}},
+        // Bytes outside printable ASCII are named, never passed on as they are.
+        HeaderCase{"chunk_id_of_other_bytes",
+                   Riff(Bytes_Concat({FmtStereo16(), Chunk("data", DataOf(8)),
+                                      Chunk_Sized("d\xef\xbf\xbd", 100, DataOf(4))})),
+                   true,
+                   {{W, "truncated subchunk \"d\\xEF\\xBF\\xBD\" data (eof) in RIFF file" + P}}},
         HeaderCase{"channels_0",
                    Riff(Bytes_Concat({Chunk("fmt ", Fmt(1, 0, 8000, 2, 16)), Chunk("data", DataOf(8))})),
                    false,
@@ -202,7 +221,12 @@ INSTANTIATE_TEST_SUITE_P(
                    Riff(Bytes_Concat({Chunk("fmt ", Fmt(1, 2, 8000, 2, 16)), Chunk("data", DataOf(8))})),
                    false,
                    {{E, "RIFF \"fmt \" chunk is showing block align 2, smaller than 2 channels of 2 bytes" + IN_P}}},
-        HeaderCase{"sample_rate_0", Wav_Canonical(1, 16, 0, DataOf(4)), true, {}}),
+        HeaderCase{"sample_rate_0", Wav_Canonical(1, 16, 0, DataOf(4)), true,
+                   {{W, "RIFF \"fmt \" chunk is showing sample rate 0, which is not valid; give the file another in its "
+                        "properties before saving it," + IN_P}}},
+        HeaderCase{"sample_rate_past_2_to_31", Wav_Canonical(1, 16, 0x80000000u, DataOf(4)), true,
+                   {{W, "RIFF \"fmt \" chunk is showing sample rate 2147483648, which is not valid; give the file "
+                        "another in its properties before saving it," + IN_P}}}),
     [](const testing::TestParamInfo<HeaderCase> &info) { return std::string(info.param.name); });
 
 TEST(RiffReader, CanonicalFileOpensWithoutMessage)
@@ -280,26 +304,6 @@ TEST(RiffReader, ExtensiblePcmLoadsAsPcm)
     EXPECT_EQ(memory.waves[1]->m_data[0], INT32_MAX);
     EXPECT_EQ(memory.waves[0]->m_data[1], 1);
     EXPECT_EQ(memory.waves[1]->m_data[1], -256);
-}
-
-// Integer widths no encoding covers (here 40 bits) pass the header and are
-// refused by the loader, which attaches nothing.
-TEST(RiffReader, Bits40PassReaderLoaderRefuses)
-{
-    MessageCapture capture;
-    MemoryFile memory(Wav_Canonical(1, 40, 48000, DataOf(10)));
-    ASSERT_TRUE(memory.Detect());
-    EXPECT_TRUE(capture.Entries().empty());
-    EXPECT_EQ(memory.file.m_info.bits_per_sample, 40);
-    EXPECT_EQ(memory.file.m_info.samples_num, 2u);
-    EXPECT_FALSE(memory.Load());
-    const Entries expected = {
-        {E, "File::Waves_Load () :  internal error - 'm_bytes_per_sample' is 5, for file :  \"/sounds/test.wav\""}};
-    EXPECT_EQ(capture.Entries(), expected);
-    EXPECT_EQ(memory.file.m_containing_waves_num, 0);
-    EXPECT_EQ(memory.waves[0]->m_references_count, 1);
-    EXPECT_EQ(memory.waves[0]->m_data[0], 0);
-    EXPECT_EQ(memory.waves[0]->m_data[1], 0);
 }
 
 // Writers pad a chunk of odd size with a zero byte; files written without the
@@ -396,16 +400,198 @@ TEST(RiffReader, ChunkTableLimit)
     }
 }
 
-// A rate of 0 is loaded: the wave then has no duration and nothing divides by it.
-TEST(RiffReader, SampleRateZeroLoads)
+// A rate of 0 is loaded, with the warning: the wave then has no duration and
+// nothing divides by it. It is not saved until it has a valid rate.
+TEST(RiffReader, SampleRateZeroLoadsAndIsNotSaved)
 {
     MessageCapture capture;
     MemoryFile memory(Wav_Canonical(1, 16, 0, DataOf(4)));
     ASSERT_TRUE(memory.Detect());
     ASSERT_TRUE(memory.Load());
-    EXPECT_TRUE(capture.Entries().empty());
+    EXPECT_EQ(capture.Entries().size(), 1u);
     EXPECT_EQ(memory.waves[0]->m_sample_rate, 0u);
     EXPECT_EQ(memory.waves[0]->Duration_Get(), 0);
+
+    TempDir dir;
+    memory.file.m_file_name = dir.Join("out.wav");
+    memory.file.m_save_name_chosen = true;
+    for (const uint32_t rate : {0u, 0x80000000u, 0xFFFFFFFFu})
+    {
+        memory.file.m_info.sample_rate = rate;
+        capture.Clear();
+        EXPECT_FALSE(memory.file.Save());
+        EXPECT_EQ(capture.Entries(),
+                  (Entries{{E, "File::Save () :  sample rate " + std::to_string(rate) +
+                                   " is not valid, nothing saved; give the file another in its properties :  \"" +
+                                   dir.Join("out.wav") + "\""}}));
+    }
+    EXPECT_TRUE(dir.Names().empty());
+    memory.file.m_info.sample_rate = 2147483647;
+    EXPECT_TRUE(memory.file.Save());
 }
+
+} // namespace
+
+namespace {
+
+// Python's reading of a WAVE file, as other tools read it: the chunks walked to
+// the end of the file, the samples of each channel in containers that the block
+// align gives (the bits field, for the extensible form), left-aligned in 32 bits.
+const char *const PYTHON_DECODE = R"PY(
+import struct, sys
+b = open(sys.argv[1], 'rb').read()
+p, fmt, data = 12, None, None
+while p + 8 <= len(b):
+    cid, n = b[p:p + 4], struct.unpack('<I', b[p + 4:p + 8])[0]
+    if cid == b'fmt ': fmt = b[p + 8:p + 8 + n]
+    if cid == b'data': data = b[p + 8:p + 8 + n]
+    p += 8 + n + (n & 1)
+tag, ch, _, _, align, bits = struct.unpack('<HHIIHH', fmt[:16])
+size = bits // 8 if tag == 0xFFFE else align // ch
+for i in range(len(data) // align):
+    for c in range(ch):
+        at = i * align + c * size
+        v = int.from_bytes(data[at:at + size], 'little', signed=size > 1) - (128 if size == 1 else 0)
+        print(v << (32 - 8 * size))
+)PY";
+
+std::vector<int32_t> Python_Decode(const std::string &path)
+{
+    std::vector<int32_t> samples;
+    FILE *pipe = popen(("python3 -c " + Shell_Quote(PYTHON_DECODE) + " " + Shell_Quote(path)).c_str(), "r");
+    if (!pipe)
+        return samples;
+    long long value;
+    while (std::fscanf(pipe, "%lld", &value) == 1)
+        samples.push_back(static_cast<int32_t>(value));
+    EXPECT_EQ(pclose(pipe), 0);
+    return samples;
+}
+
+// `frames` frames of `channels` containers of `size` bytes, `align` bytes apart,
+// whose low `size * 8 - bits` bits are zero as a recorder leaves them; padding 0x55.
+Bytes Frames_Make(uint16_t channels, unsigned size, unsigned bits, uint16_t align, uint32_t frames)
+{
+    Bytes data;
+    uint32_t seed = 77;
+    for (uint32_t i = 0; i < frames; ++i)
+    {
+        for (uint16_t c = 0; c < channels; ++c)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            const uint32_t value = (seed >> (32 - bits)) << (size * 8 - bits);
+            for (unsigned k = 0; k < size; ++k)
+                data.push_back(static_cast<uint8_t>(value >> (8 * k)));
+        }
+        data.resize(data.size() + align - channels * size, 0x55);
+    }
+    return data;
+}
+
+struct PeerCase
+{
+    const char *name;
+    Bytes bytes;
+    uint16_t bits;       // as the record keeps them
+    uint16_t valid_bits; // as the record keeps them
+    Entries messages;
+};
+
+void PrintTo(const PeerCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class RiffReaderAsOtherTools : public testing::TestWithParam<PeerCase>
+{
+};
+
+TEST_P(RiffReaderAsOtherTools, SameSamples)
+{
+    const PeerCase &c = GetParam();
+    TempDir dir;
+    const std::string path = dir.Join("in.wav");
+    File_WriteBytes(path, c.bytes);
+    Project project;
+    MessageCapture capture;
+    ASSERT_TRUE(project.File_Open(path));
+    const std::string in_path = " :  \"" + path + "\"";
+    Entries expected;
+    for (const MessageCapture::Entry &entry : c.messages)
+        expected.push_back({entry.level, entry.text + in_path});
+    EXPECT_EQ(capture.Entries(), expected);
+    const File &file = *project.m_files[0];
+    EXPECT_EQ(file.m_info.bits_per_sample, c.bits);
+    EXPECT_EQ(file.m_info.valid_bits, c.valid_bits);
+    std::vector<int32_t> ours;
+    for (uint64_t i = 0; i < file.m_info.samples_num; ++i)
+        for (int32_t j = 0; j < file.m_containing_waves_num; ++j)
+            ours.push_back(file.m_waves[size_t(j)]->m_data[i]);
+    const std::vector<int32_t> theirs = Python_Decode(path);
+    EXPECT_GT(theirs.size(), 100u);
+    EXPECT_EQ(ours, theirs);
+}
+
+Bytes Fact(uint32_t frames)
+{
+    Bytes fact;
+    Bytes_Add32(fact, frames);
+    return fact;
+}
+
+// A writer that did not count its "fact" chunk in the RIFF size.
+Bytes Riff_WithoutFactInSize()
+{
+    const Bytes chunks = Bytes_Concat({Chunk("fmt ", Fmt(1, 2, 44100, 4, 16)), Chunk("fact", Fact(4410)),
+                                       Chunk("data", Frames_Make(2, 2, 16, 4, 4410))});
+    return Riff_Sized(uint32_t(4 + chunks.size() - 12), chunks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RiffReaderAsOtherTools,
+    testing::Values(
+        PeerCase{"riff_size_without_its_fact",
+                 Riff_WithoutFactInSize(),
+                 16,
+                 0,
+                 {{W, "RIFF size 17676 is smaller than file length 17688"},
+                  {W, "subchunk \"data\" runs 12 bytes past the end of the RIFF chunk, read to its own end, in RIFF "
+                      "file"},
+                  {W, "file have more 0000000c (12) bytes of data after first RIFF chunk (if it contains something "
+                      "more there, it should be in some other chunk, instead of \"data\")"}}},
+        PeerCase{"bits_12_in_16_mono",
+                 Riff(Bytes_Concat({Chunk("fmt ", Fmt(1, 1, 8000, 2, 12)), Chunk("data", Frames_Make(1, 2, 12, 2, 300))})),
+                 16,
+                 12,
+                 {}},
+        PeerCase{"bits_12_in_16_stereo",
+                 Riff(Bytes_Concat({Chunk("fmt ", Fmt(1, 2, 8000, 4, 12)), Chunk("data", Frames_Make(2, 2, 12, 4, 300))})),
+                 16,
+                 12,
+                 {}},
+        PeerCase{"bits_20_in_24_stereo",
+                 Riff(Bytes_Concat({Chunk("fmt ", Fmt(1, 2, 48000, 6, 20)), Chunk("data", Frames_Make(2, 3, 20, 6, 300))})),
+                 24,
+                 20,
+                 {}},
+        PeerCase{"bits_20_in_32_mono",
+                 Riff(Bytes_Concat({Chunk("fmt ", Fmt(1, 1, 48000, 4, 20)), Chunk("data", Frames_Make(1, 4, 20, 4, 300))})),
+                 32,
+                 20,
+                 {}},
+        // Frames padded past their containers: the extra bytes are skipped.
+        PeerCase{"extensible_24_in_32_padded_frames",
+                 Riff(Bytes_Concat({Chunk("fmt ", Fmt_Extensible(2, 48000, 12, 32, 24, 1)),
+                                    Chunk("data", Frames_Make(2, 4, 24, 12, 300))})),
+                 24,
+                 24,
+                 {}},
+        PeerCase{"extensible_16_padded_frames",
+                 Riff(Bytes_Concat({Chunk("fmt ", Fmt_Extensible(3, 48000, 8, 16, 16, 1)),
+                                    Chunk("data", Frames_Make(3, 2, 16, 8, 300))})),
+                 16,
+                 16,
+                 {}}),
+    [](const testing::TestParamInfo<PeerCase> &info) { return std::string(info.param.name); });
 
 } // namespace
