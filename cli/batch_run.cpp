@@ -103,10 +103,10 @@ bool BatchOperation_Apply(Project &project, File &file, const BatchOperation &op
     case BatchOperationKind::SetBits: file.BitsPerSample_Set(static_cast<uint16_t>(operation.value)); break;
     case BatchOperationKind::SetFormat:
     {
-        // A file that becomes RIFF takes the default subformat; one that stays keeps its own.
+        // As the properties dialog: a file that changes type takes that type's
+        // default subformat, floats stay floats between WAVE and AIFF.
         const int32_t format = static_cast<int32_t>(operation.value);
-        if (format != file.m_info.format)
-            File::Subformat_GetDefault(format, &file.m_info.subformat);
+        file.m_info.subformat = File::Subformat_ForFormat(file.m_info.format, file.m_info.subformat, format);
         file.m_info.format = format;
         break;
     }

@@ -121,7 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
                     OperationCase{{"set", "format", "RAW"}, Kind::SetFormat, FILE_FORMAT__RAW, 0, false,
                                   "set format RAW"},
                     OperationCase{{"set", "format", "riff"}, Kind::SetFormat, FILE_FORMAT__RIFF, 0, false,
-                                  "set format riff"}));
+                                  "set format riff"},
+                    OperationCase{{"set", "format", "Aiff"}, Kind::SetFormat, FILE_FORMAT__AIFF, 0, false,
+                                  "set format Aiff"}));
 
 // Each case: the arguments and the one error they give.
 struct RefusalCase
@@ -211,8 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "BatchArgs_Parse () :  not a sample rate from 1 to 2147483647 :  \"2147483648\""},
         RefusalCase{{"a.wav", "-s", "x", "set", "bits", "12"},
                     "BatchArgs_Parse () :  not a bits per sample value, 8, 16, 24 or 32 :  \"12\""},
-        RefusalCase{{"a.wav", "-s", "x", "set", "format", "aiff"},
-                    "BatchArgs_Parse () :  not a file format, riff or raw :  \"aiff\""}));
+        RefusalCase{{"a.wav", "-s", "x", "set", "format", "flac"},
+                    "BatchArgs_Parse () :  not a file format, riff, aiff or raw :  \"flac\""}));
 
 TEST(BatchArgsParse, HelpAndVersionEndTheReading)
 {
