@@ -1,8 +1,8 @@
 // Opening and saving a 10-minute 48 kHz 16-bit stereo WAVE file, next to
 // libsndfile on the same file and a plain in-memory deinterleave-and-widen loop
-// over the same bytes; and opening 10-minute 24-bit and 32-bit float stereo files
-// next to libsndfile's sf_readf_int on them. The files are made here, once, in a
-// temporary directory.
+// over the same bytes; and opening 10-minute 24-bit and 32-bit float stereo WAVE
+// files and 16- and 24-bit stereo AIFF files next to libsndfile's sf_readf_int on
+// them. The files are made here, once, in a temporary directory.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 #include <unistd.h>
@@ -55,6 +55,32 @@ std::vector<uint8_t> Header_Make(uint16_t tag, uint16_t bits)
     return h;
 }
 
+void Be32_Put(uint8_t *p, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(value >> (24 - 8 * i));
+}
+
+// A plain AIFF header for FRAMES stereo frames at RATE (48000 as an 80-bit
+// extended number), its samples to follow.
+std::vector<uint8_t> Header_MakeAiff(uint16_t bits)
+{
+    const uint32_t data_bytes = static_cast<uint32_t>(FRAMES * CHANNELS * bits / 8);
+    std::vector<uint8_t> h(54);
+    std::memcpy(h.data(), "FORM", 4);
+    Be32_Put(h.data() + 4, 46 + data_bytes);
+    std::memcpy(h.data() + 8, "AIFFCOMM", 8);
+    Be32_Put(h.data() + 16, 18);
+    h[21] = CHANNELS;
+    Be32_Put(h.data() + 22, static_cast<uint32_t>(FRAMES));
+    h[27] = static_cast<uint8_t>(bits);
+    const uint8_t rate[10] = {0x40, 0x0E, 0xBB, 0x80, 0, 0, 0, 0, 0, 0};
+    std::memcpy(h.data() + 28, rate, 10);
+    std::memcpy(h.data() + 38, "SSND", 4);
+    Be32_Put(h.data() + 42, 8 + data_bytes);
+    return h; // offset and block size 0
+}
+
 void File_Write(const std::string &path, const std::vector<uint8_t> &bytes)
 {
     FILE *out = std::fopen(path.c_str(), "wb");
@@ -68,6 +94,8 @@ struct BenchFiles
     std::string wav;
     std::string wav24;
     std::string wav_float;
+    std::string aiff16;
+    std::string aiff24;
     std::vector<uint8_t> bytes; // the whole file, for the in-memory reference
 
     BenchFiles()
@@ -114,11 +142,23 @@ struct BenchFiles
             std::memcpy(bytes_float.data() + i, &x, 4);
         }
         File_Write(wav_float, bytes_float);
+
+        for (const uint16_t bits : {16, 24})
+        {
+            std::string &path = bits == 16 ? aiff16 : aiff24;
+            path = dir + "/ten_minutes_" + std::to_string(bits) + ".aiff";
+            std::vector<uint8_t> bytes_aiff = Header_MakeAiff(bits);
+            const size_t header = bytes_aiff.size();
+            bytes_aiff.resize(header + FRAMES * CHANNELS * bits / 8);
+            for (size_t i = header; i < bytes_aiff.size(); ++i)
+                bytes_aiff[i] = static_cast<uint8_t>(random());
+            File_Write(path, bytes_aiff);
+        }
     }
     ~BenchFiles()
     {
         for (const char *name : {"/ten_minutes.wav", "/ten_minutes_24.wav", "/ten_minutes_float.wav", "/saved.wav",
-                                 "/saved_sndfile.wav"})
+                                 "/saved_sndfile.wav", "/ten_minutes_16.aiff", "/ten_minutes_24.aiff"})
             unlink((dir + name).c_str());
         rmdir(dir.c_str());
     }
@@ -138,19 +178,27 @@ struct Quiet
     MessageSink previous;
 };
 
+// WAVE files of 16 and 24 bits and float (32); AIFF files of 16 and 24 bits (116, 124).
 const std::string &Path_ByKind(int64_t kind)
 {
-    return kind == 24 ? Files().wav24 : kind == 32 ? Files().wav_float : Files().wav;
+    switch (kind)
+    {
+    case 24: return Files().wav24;
+    case 32: return Files().wav_float;
+    case 116: return Files().aiff16;
+    case 124: return Files().aiff24;
+    default: return Files().wav;
+    }
 }
 
 uint64_t DataBytes_ByKind(int64_t kind)
 {
-    return FRAMES * CHANNELS * (kind == 24 ? 3 : kind == 32 ? 4 : 2);
+    return FRAMES * CHANNELS * (kind % 100 == 24 ? 3 : kind == 32 ? 4 : 2);
 }
 
 // What the project does to open a file: read the header, allocate the waves,
 // load them. The waves are freed after each run. The argument names the file:
-// 16 and 24 bits, 32 for float.
+// 16 and 24 bits, 32 for float; 116 and 124 for AIFF of 16 and 24 bits.
 void Open_Kelvoran(benchmark::State &state)
 {
     Quiet quiet;
@@ -174,7 +222,14 @@ void Open_Kelvoran(benchmark::State &state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DataBytes_ByKind(state.range(0))));
 }
-BENCHMARK(Open_Kelvoran)->Arg(16)->Arg(24)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Open_Kelvoran)
+    ->Arg(16)
+    ->Arg(24)
+    ->Arg(32)
+    ->Arg(116)
+    ->Arg(124)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // libsndfile reading the whole file as ints into one buffer, as a program would.
 void Open_Libsndfile(benchmark::State &state)
@@ -195,7 +250,14 @@ void Open_Libsndfile(benchmark::State &state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DataBytes_ByKind(state.range(0))));
 }
-BENCHMARK(Open_Libsndfile)->Arg(16)->Arg(24)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Open_Libsndfile)
+    ->Arg(16)
+    ->Arg(24)
+    ->Arg(32)
+    ->Arg(116)
+    ->Arg(124)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The floor: the same bytes already in memory, split and widened into two
 // arrays that are already mapped.

@@ -17,11 +17,11 @@ constexpr const char *BATCH_ARGS__USAGE = "Usage: kelvoran-batch [OPTION]... FIL
 constexpr const char *BATCH_ARGS__HELP =
     "Usage: kelvoran-batch [OPTION]... FILE... [OPERATION [ARGUMENT]...]...\n"
     "\n"
-    "Opens each sound FILE (RIFF WAVE *.wav, or raw *.raw8, *.raw16, *.raw24,\n"
-    "*.raw32),\n"
-    "applies the operations to every wave (channel) of it in the order given, and\n"
-    "saves the result in the file's own format. The operations are those of the\n"
-    "Kelvoran program and give the same samples, byte for byte.\n"
+    "Opens each sound FILE (RIFF WAVE *.wav, AIFF or AIFF-C *.aif, *.aiff, *.aifc,\n"
+    "or raw *.raw8, *.raw16, *.raw24, *.raw32), applies the operations to every\n"
+    "wave (channel) of it in the order given, and saves the result in the file's\n"
+    "own format. The operations are those of the Kelvoran program and give the\n"
+    "same samples, byte for byte.\n"
     "\n"
     "Options:\n"
     "  -o, --output OUT     save the result of the one FILE as OUT\n"
@@ -46,9 +46,9 @@ constexpr const char *BATCH_ARGS__HELP =
     "  set rate N           the sample rate the file records (1 to 2147483647)\n"
     "  set bits N           bits per sample of the saved file: 8, 16, 24 or 32\n"
     "                       (integers: a float file becomes PCM)\n"
-    "  set subformat S      the samples of a WAVE file: pcm (integers) or float\n"
-    "                       (32 bits, or 64 when the file has 64-bit floats)\n"
-    "  set format F         type of the saved file: riff (WAVE) or raw\n"
+    "  set subformat S      the samples of a WAVE or AIFF file: pcm (integers) or\n"
+    "                       float (32 bits, or 64 when the file has 64-bit floats)\n"
+    "  set format F         type of the saved file: riff (WAVE), aiff or raw\n"
     "\n"
     "The first operation ends the list of files: write ./half for a file named half.\n"
     "After every operation the file's record takes its samples number and sample\n"
@@ -280,7 +280,7 @@ bool Operation_Parse(const std::vector<std::string> &args, size_t &i, BatchOpera
                     operation.value = static_cast<uint32_t>(ix);
             if (!operation.value)
             {
-                Message_Error("BatchArgs_Parse () :  not a file format, riff or raw :  \"%s\"", word.c_str());
+                Message_Error("BatchArgs_Parse () :  not a file format, riff, aiff or raw :  \"%s\"", word.c_str());
                 return false;
             }
         }

@@ -102,14 +102,15 @@ bool BatchOperation_Apply(Project &project, File &file, const BatchOperation &op
     case BatchOperationKind::SetRate: file.SampleRate_Set(operation.value); break;
     case BatchOperationKind::SetBits:
         // Integer widths: a float file becomes PCM.
-        if (file.IsRiff() && file.m_info.subformat == FILE_SUBFORMAT__FLOAT)
+        if (File::Format_HasSubformats(file.m_info.format) && file.m_info.subformat == FILE_SUBFORMAT__FLOAT)
             file.m_info.subformat = FILE_SUBFORMAT__PCM;
         file.BitsPerSample_Set(static_cast<uint16_t>(operation.value));
         break;
     case BatchOperationKind::SetSubformat:
-        if (!file.IsRiff())
+        if (!File::Format_HasSubformats(file.m_info.format))
         {
-            Message_Error("BatchOperation_Apply () :  only a WAVE file has a subformat; \"set format riff\" first");
+            Message_Error("BatchOperation_Apply () :  only a WAVE or AIFF file has a subformat; \"set format riff\" "
+                          "first");
             return false;
         }
         file.m_info.subformat = static_cast<int32_t>(operation.value);
@@ -121,10 +122,10 @@ bool BatchOperation_Apply(Project &project, File &file, const BatchOperation &op
         break;
     case BatchOperationKind::SetFormat:
     {
-        // A file that becomes RIFF takes the default subformat; one that stays keeps its own.
+        // As the properties dialog: a file that changes type takes that type's
+        // default subformat, floats stay floats between WAVE and AIFF.
         const int32_t format = static_cast<int32_t>(operation.value);
-        if (format != file.m_info.format)
-            File::Subformat_GetDefault(format, &file.m_info.subformat);
+        file.m_info.subformat = File::Subformat_ForFormat(file.m_info.format, file.m_info.subformat, format);
         file.m_info.format = format;
         break;
     }

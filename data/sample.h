@@ -12,6 +12,12 @@ inline int32_t Sample_FromU8(uint8_t stored)
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int32_t>(stored) - 128) << 24);
 }
 
+// 8 bits stored signed, as AIFF stores them (WAVE's are unsigned).
+inline int32_t Sample_FromS8(int8_t stored)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint8_t>(stored)) << 24);
+}
+
 inline int32_t Sample_FromS16(int16_t stored)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(stored)) << 16);
@@ -25,6 +31,11 @@ inline int32_t Sample_FromS32(int32_t stored)
 inline uint8_t Sample_ToU8(int32_t sample)
 {
     return static_cast<uint8_t>((sample >> 24) + 128);
+}
+
+inline int8_t Sample_ToS8(int32_t sample)
+{
+    return static_cast<int8_t>(sample >> 24);
 }
 
 inline int16_t Sample_ToS16(int32_t sample)

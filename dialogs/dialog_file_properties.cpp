@@ -45,7 +45,7 @@ DialogFileProperties::DialogFileProperties(wxWindow *parent, File &file)
     m_subformat = m_file.m_info.subformat;
     m_sample_rate = m_file.m_info.sample_rate;
     m_bits_per_sample = m_file.m_info.bits_per_sample;
-    m_bits_are_float = m_file.IsRiff() && m_file.m_info.subformat == FILE_SUBFORMAT__FLOAT;
+    m_bits_are_float = File::Subformat_IsFloat(m_file.m_info.format, m_file.m_info.subformat);
 
     wxASSERT(m_format > 0);
     wxASSERT(m_format < i);
@@ -96,9 +96,9 @@ DialogFileProperties::DialogFileProperties(wxWindow *parent, File &file)
 
 void DialogFileProperties::PopulateChoiceBox_SubFormat()
 {
-    const bool is_riff = File::Format_IsRiff(m_format);
-    m_choice_subformat->Enable(is_riff);
-    if (!is_riff)
+    const bool has_subformats = File::Format_HasSubformats(m_format);
+    m_choice_subformat->Enable(has_subformats);
+    if (!has_subformats)
         return;
     int32_t i = 1;
     int32_t tag = 0;
@@ -128,7 +128,7 @@ void DialogFileProperties::PopulateChoiceBox_BitsPerSample()
 {
     // A float file's entry is its float one; a type without floats (raw) shows
     // the integer entry of the same width.
-    const bool file_is_float = m_file.IsRiff() && m_file.m_info.subformat == FILE_SUBFORMAT__FLOAT;
+    const bool file_is_float = File::Subformat_IsFloat(m_file.m_info.format, m_file.m_info.subformat);
     int found = -1;
     int found_width = -1;
     int ix = 0;
@@ -162,7 +162,7 @@ void DialogFileProperties::PopulateChoiceBox_BitsPerSample()
 void DialogFileProperties::BitsPerSample_FollowSubformat()
 {
     const int selection = m_choice_bits_per_sample->GetSelection();
-    if (!File::Format_IsRiff(m_format) || selection == wxNOT_FOUND)
+    if (!File::Format_HasSubformats(m_format) || selection == wxNOT_FOUND)
         return;
     uint32_t bits = 0;
     bool is_float = false;
@@ -195,7 +195,7 @@ void DialogFileProperties::BitsPerSample_FollowSubformat()
 
 void DialogFileProperties::Subformat_FollowBitsPerSample()
 {
-    if (!File::Format_IsRiff(m_format))
+    if (!File::Format_HasSubformats(m_format))
         return;
     int32_t subformat = m_subformat;
     if (m_bits_are_float)
@@ -253,11 +253,12 @@ void DialogFileProperties::OnChoice(wxCommandEvent &event)
     const wxWindowID source = event.GetId();
     if (source == m_choice_format_id)
     {
+        const int32_t format_before = m_format;
         m_format = m_choice_format->GetSelection() + 1;
         if (m_format == m_file.m_info.format)
             m_subformat = m_file.m_info.subformat;
         else
-            File::Subformat_GetDefault(m_format, &m_subformat);
+            m_subformat = File::Subformat_ForFormat(format_before, m_subformat, m_format);
         m_choice_subformat->Clear();
         PopulateChoiceBox_SubFormat();
     }
@@ -298,7 +299,7 @@ void DialogFileProperties::OnOk(wxCommandEvent &event)
 void DialogFileProperties::File_Apply()
 {
     m_file.m_info.format = m_choice_format->GetSelection() + 1;
-    if (m_file.IsRiff())
+    if (File::Format_HasSubformats(m_file.m_info.format))
         m_file.m_info.subformat = m_choice_subformat->GetSelection() + 1;
     uint32_t rate = 0;
     if (SampleRate_Read(rate))

@@ -1,6 +1,7 @@
-// Arbitrary bytes through the RIFF WAVE reader (RF64 and BW64 too) and the
-// loader of every encoding, and through the raw loader, all from memory: nothing may read or write outside its buffers,
-// divide by zero or trip a soft check.
+// Arbitrary bytes through the RIFF WAVE reader (RF64 and BW64 too), the AIFF and
+// AIFF-C reader and the loader of every encoding, and through the raw loader, all
+// from memory: nothing may read or write outside its buffers, divide by zero or
+// trip a soft check.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>

@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """Writes the seed files of fuzz_file_reader into corpus/fuzz_file_reader/:
 small WAVE files of each layout and encoding the reader knows (8 to 32-bit PCM,
-24 bits packed and in 32-bit containers, float, RF64 and BW64), and a few
-damaged ones."""
+24 bits packed and in 32-bit containers, float, RF64 and BW64), AIFF and AIFF-C
+files as sox writes them (8 to 32 bits, float, one to six channels) and the
+kinds sox does not write ("sowt", 12 bits, an offset, markers), and a few
+damaged ones of both."""
 import os
 import struct
+import subprocess
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "corpus", "fuzz_file_reader")
@@ -97,9 +101,72 @@ SEEDS = {
 }
 
 
+def sox(options, extension, length=40):
+    """What sox writes for `length` frames of a sine with `options`."""
+    with tempfile.TemporaryDirectory() as scratch:
+        path = os.path.join(scratch, "seed." + extension)
+        subprocess.run(["sox", "-R", "-n"] + options.split() + [path, "synth", "%ds" % length, "sine", "440"], check=True)
+        with open(path, "rb") as made:
+            return made.read()
+
+
+def chunk_be(kind, data, size=None):
+    body = kind + struct.pack(">I", len(data) if size is None else size) + data
+    return body + (b"\0" if len(data) % 2 else b"")
+
+
+def extended80(rate):
+    top = rate.bit_length() - 1
+    return struct.pack(">HQ", 16383 + top, rate << (63 - top))
+
+
+def comm(channels, frames, bits, rate, kind=None, name=b""):
+    data = struct.pack(">hIh", channels, frames, bits) + extended80(rate)
+    if kind is not None:
+        data += kind + bytes([len(name)]) + name + (b"" if len(name) % 2 else b"\0")
+    return chunk_be(b"COMM", data)
+
+
+def ssnd(samples, offset=0):
+    return chunk_be(b"SSND", struct.pack(">II", offset, 0) + b"\xEE" * offset + samples)
+
+
+def form(kind, chunks, size=None):
+    return b"FORM" + struct.pack(">I", len(chunks) + 4 if size is None else size) + kind + chunks
+
+
+FVER = chunk_be(b"FVER", struct.pack(">I", 0xA2805140))
+
+
+def aiff_seeds():
+    seeds = {
+        "aiff_pcm16_stereo": sox("-r 44100 -c 2 -b 16 -t aiff", "aiff"),
+        "aiff_pcm8_mono": sox("-r 8000 -c 1 -b 8 -t aiff", "aiff"),
+        "aiff_pcm24_six": sox("-r 48000 -c 6 -b 24 -t aiff", "aiff", 12),
+        "aiff_pcm32_mono": sox("-r 96000 -c 1 -b 32 -t aiff", "aiff"),
+        "aifc_none16_stereo": sox("-r 32000 -c 2 -b 16 -t aifc", "aifc"),
+        "aifc_float32_stereo": sox("-r 48000 -c 2 -b 32 -e floating-point -t aifc", "aifc"),
+        "aifc_float64_mono": sox("-r 8000 -c 1 -b 64 -e floating-point -t aifc", "aifc"),
+        "aifc_sowt24_stereo": form(b"AIFC", FVER + comm(2, 5, 24, 48000, b"sowt", b"") + ssnd(frames(5, 6))),
+        "aiff_pcm12_mono": form(b"AIFF", comm(1, 6, 12, 11025) + ssnd(frames(6, 2))),
+        "aiff_ssnd_offset": form(b"AIFF", comm(1, 4, 16, 44100) + ssnd(frames(4, 2), offset=3)),
+        "aiff_mark_inst": form(b"AIFF", chunk_be(b"NAME", b"odd") + comm(1, 4, 8, 8000)
+                               + chunk_be(b"MARK", struct.pack(">hhI", 1, 1, 2) + b"\x01a")
+                               + chunk_be(b"INST", bytes(20)) + ssnd(frames(4, 1)) + chunk_be(b"ANNO", b"x")),
+        "aifc_ulaw": form(b"AIFC", FVER + comm(1, 4, 16, 8000, b"ulaw", b"\xb5Law 2:1") + ssnd(frames(4, 1))),
+        "aiff_rate_fraction": form(b"AIFF", comm(1, 2, 16, 44100)[:16] + struct.pack(">HQ", 16383 + 15, 88201 << 47)
+                                   + ssnd(frames(2, 2))),
+        "aiff_ssnd_truncated": form(b"AIFF", comm(2, 9, 16, 8000) + ssnd(frames(9, 4)))[:60],
+        "aiff_no_comm": form(b"AIFF", ssnd(frames(2, 2))),
+    }
+    return seeds
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for name, data in SEEDS.items():
+    seeds = dict(SEEDS)
+    seeds.update(aiff_seeds())
+    for name, data in seeds.items():
         with open(os.path.join(OUT, name), "wb") as out:
             out.write(data)
 

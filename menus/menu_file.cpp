@@ -23,9 +23,11 @@
 
 Menu_File::Menu_File(Frame &frame, Project &project)
     : m_menu(new wxMenu(0)), m_project(project), m_frame(frame),
-      m_wildcard("Microsoft PCM files (*.wav); Raw files (*.raw8; *.raw16; *.raw24; *.raw32)|"
-                 "*.wav;*.raw8;*.raw16;*.raw24;*.raw32|"
+      m_wildcard("Microsoft PCM files (*.wav); AIFF files (*.aif; *.aiff; *.aifc); "
+                 "Raw files (*.raw8; *.raw16; *.raw24; *.raw32)|"
+                 "*.wav;*.aif;*.aiff;*.aifc;*.raw8;*.raw16;*.raw24;*.raw32|"
                  "Microsoft PCM files (*.wav)|*.wav|"
+                 "AIFF files (*.aif; *.aiff; *.aifc)|*.aif;*.aiff;*.aifc|"
                  "Raw files (*.raw8; *.raw16; *.raw24; *.raw32)|*.raw8;*.raw16;*.raw24;*.raw32|"
                  "All files (*.*)|*.*"),
       m_menu_recent(new wxMenu(0)), m_recent_files(MENU_FILE__RECENT_FILES_MAX, wxID_FILE1)
@@ -167,6 +169,13 @@ bool Menu_File::SaveName_Ask(const File &file, std::string &path)
         }
         break;
     case FILE_FORMAT__RIFF: wildcard = "Microsoft PCM files (*.wav)|*.wav"; break;
+    // The first pattern gives a name typed without one its extension: ".aifc"
+    // for the AIFF-C kinds.
+    case FILE_FORMAT__AIFF:
+        wildcard = file.m_info.subformat == FILE_SUBFORMAT__PCM
+                       ? "AIFF files (*.aif; *.aiff; *.aifc)|*.aiff;*.aif;*.aifc"
+                       : "AIFF files (*.aif; *.aiff; *.aifc)|*.aifc;*.aif;*.aiff";
+        break;
     default: Error_Fatal("Menu_File::SaveFile () :  unknown format %d", int(file.m_info.format));
     }
     wildcard += "|All files (*.*)|*.*";

@@ -84,6 +84,7 @@ bool File::Format_GetName(int32_t index, const char **string)
     {
     case FILE_FORMAT__RAW: *string = "RAW"; return true;
     case FILE_FORMAT__RIFF: *string = "RIFF"; return true;
+    case FILE_FORMAT__AIFF: *string = "AIFF"; return true;
     default: return false;
     }
 }
@@ -91,6 +92,11 @@ bool File::Format_GetName(int32_t index, const char **string)
 bool File::Format_IsRiff(int32_t format)
 {
     return format == FILE_FORMAT__RIFF;
+}
+
+bool File::Format_HasSubformats(int32_t format)
+{
+    return format == FILE_FORMAT__RIFF || format == FILE_FORMAT__AIFF;
 }
 
 bool File::Subformat_IsValid(int32_t subformat)
@@ -102,28 +108,43 @@ bool File::Subformat_Get(int32_t format, int32_t index, int32_t *tag, const char
 {
     CHECK_DEBUG(tag);
     CHECK_DEBUG(string);
-    if (!tag || !string || format != FILE_FORMAT__RIFF)
+    if (!tag || !string)
         return false;
-    switch (index)
-    {
-    case 1: *tag = 1; *string = "PCM 1"; return true;
-    case 2: *tag = 2; *string = "PCM 2"; return true;
-    case 3: *tag = FILE_SUBFORMAT__FLOAT; *string = "IEEE float"; return true;
-    default: return false;
-    }
+    static const char *const riff[] = {"PCM 1", "PCM 2", "IEEE float"};
+    static const char *const aiff[] = {"AIFF", "AIFF-C NONE", "AIFF-C float", "AIFF-C sowt"};
+    const char *const *names = format == FILE_FORMAT__RIFF ? riff : format == FILE_FORMAT__AIFF ? aiff : nullptr;
+    const int32_t count = format == FILE_FORMAT__RIFF ? 3 : format == FILE_FORMAT__AIFF ? 4 : 0;
+    if (!names || index < 1 || index > count)
+        return false;
+    *tag = index;
+    *string = names[index - 1];
+    return true;
 }
 
 bool File::Subformat_GetDefault(int32_t format, int32_t *subformat_ix)
 {
     CHECK_DEBUG(subformat_ix);
-    if (!subformat_ix || format != FILE_FORMAT__RIFF)
+    if (!subformat_ix || !Format_HasSubformats(format))
         return false;
     *subformat_ix = 1;
     return true;
 }
 
+int32_t File::Subformat_ForFormat(int32_t format, int32_t subformat, int32_t new_format)
+{
+    if (new_format == format)
+        return subformat;
+    if (Subformat_IsFloat(format, subformat) && Format_HasSubformats(new_format))
+        return FILE_SUBFORMAT__FLOAT;
+    int32_t subformat_new = subformat;
+    Subformat_GetDefault(new_format, &subformat_new);
+    return subformat_new;
+}
+
 bool File::SampleRates_HaveList(int32_t format, int32_t subformat)
 {
+    if (format == FILE_FORMAT__AIFF)
+        return subformat >= FILE_SUBFORMAT__PCM && subformat <= FILE_SUBFORMAT__AIFC_SOWT;
     return format == FILE_FORMAT__RIFF && Subformat_IsValid(subformat);
 }
 
@@ -140,15 +161,15 @@ uint32_t File::SampleRate_GetDefault(int32_t, int32_t)
 bool File::BitsPerSample_Get(int32_t format, int32_t, int32_t index, uint16_t *bps, bool *is_float)
 {
     CHECK_DEBUG(bps);
-    if (!bps || (format != FILE_FORMAT__RAW && format != FILE_FORMAT__RIFF))
+    if (!bps || (format != FILE_FORMAT__RAW && !Format_HasSubformats(format)))
         return false;
-    // Raw files hold integers only: the float entries come last, for RIFF.
+    // Raw files hold integers only: the float entries come last, for RIFF and AIFF.
     static const struct
     {
         uint16_t bits;
         bool is_float;
     } entries[] = {{8, false}, {16, false}, {24, false}, {32, false}, {32, true}, {64, true}};
-    const int32_t count = format == FILE_FORMAT__RIFF ? 6 : 4;
+    const int32_t count = format == FILE_FORMAT__RAW ? 4 : 6;
     if (index < 0 || index >= count)
         return false;
     *bps = entries[index].bits;

@@ -10,10 +10,15 @@
 
 std::string Fourcc_Text(const char *fourcc)
 {
+    return Text_Escaped(fourcc, 4);
+}
+
+std::string Text_Escaped(const char *text_given, size_t size)
+{
     std::string text;
-    for (int i = 0; i < 4; ++i)
+    for (size_t i = 0; i < size; ++i)
     {
-        const unsigned char c = static_cast<unsigned char>(fourcc[i]);
+        const unsigned char c = static_cast<unsigned char>(text_given[i]);
         if (c >= 0x20 && c < 0x7F)
             text += static_cast<char>(c);
         else
@@ -30,8 +35,10 @@ bool RiffChunkKept::HoldsSamplePositions() const
 {
     if (std::memcmp(fourcc, "LIST", 4) == 0)
         return data.size() >= 4 && std::memcmp(data.data(), "adtl", 4) == 0;
-    return std::memcmp(fourcc, "cue ", 4) == 0 || std::memcmp(fourcc, "smpl", 4) == 0 ||
-           std::memcmp(fourcc, "plst", 4) == 0;
+    for (const char *type : {"cue ", "smpl", "plst", "MARK", "INST"})
+        if (std::memcmp(fourcc, type, 4) == 0)
+            return true;
+    return false;
 }
 
 std::string RiffChunkKept::Name_Get() const
@@ -99,6 +106,17 @@ std::vector<const RiffChunkKept *> File::Chunks_ForSave() const
     {
         Message_Notify("File::Save () :  the file holds waves of other files; its chunks %s are not written :  \"%s\"",
                        names_of([](const RiffChunkKept &) { return true; }).c_str(), Path_Get());
+        return chunks;
+    }
+    if (m_info.format != m_origin.format)
+    {
+        const char *opened = "?";
+        const char *saved = "?";
+        Format_GetName(m_origin.format, &opened);
+        Format_GetName(m_info.format, &saved);
+        Message_Notify("File::Save () :  the file was opened as %s and is saved as %s; its chunks %s are not "
+                       "written :  \"%s\"",
+                       opened, saved, names_of([](const RiffChunkKept &) { return true; }).c_str(), Path_Get());
         return chunks;
     }
     if (is_moved)

@@ -147,6 +147,10 @@ bool File::Waves_Load(Wave *const *waves, int32_t waves_num)
         start = static_cast<uint64_t>(m_riff_chunks[static_cast<size_t>(m_riff_chunk_data)].offset);
         size = m_riff_chunks[static_cast<size_t>(m_riff_chunk_data)].size;
         break;
+    case FILE_FORMAT__AIFF:
+        start = m_aiff.start;
+        size = m_aiff.size;
+        break;
     default:
         Error_Fatal("File::Waves_Load () :  unknown format %d", m_info.format);
     }
@@ -191,6 +195,7 @@ bool File::Waves_Load(Wave *const *waves, int32_t waves_num)
         m_waves[j] = wave;
     }
     m_containing_waves_num = waves_num;
+    m_origin.format = m_info.format;
     m_origin.channels_num = m_info.channels_num;
     m_origin.sample_rate = m_info.sample_rate;
     m_origin.waves.clear();

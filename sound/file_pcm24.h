@@ -9,6 +9,9 @@
 // Three bytes each, `stride` apart; reads one byte past each sample.
 void Channel_DecodeS24(const uint8_t *in, size_t stride, size_t frames_num, int32_t *out);
 void Channel_EncodeS24(const int32_t *in, size_t frames_num, uint8_t *out, size_t stride);
+// The same, most significant byte first (AIFF).
+void Channel_DecodeS24Be(const uint8_t *in, size_t stride, size_t frames_num, int32_t *out);
+void Channel_EncodeS24Be(const int32_t *in, size_t frames_num, uint8_t *out, size_t stride);
 
 // Containers of four bytes read as they are; or-s their low bytes into `low_bytes`.
 void Channel_DecodeS24In32(const uint8_t *in, size_t stride, size_t frames_num, int32_t *out, uint32_t &low_bytes);

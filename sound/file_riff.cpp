@@ -1,6 +1,7 @@
 // The RIFF WAVE header reader: strict about "fmt ", lenient about sizes (a size
 // that does not match the file is a warning, not a failure). RF64 and BW64 files
-// take the same walk; their 64-bit sizes come from "ds64" (file_rf64.cpp).
+// take the same walk; their 64-bit sizes come from "ds64" (file_rf64.cpp). AIFF
+// files take it too, with big-endian sizes (file_aiff.cpp).
 #include <cinttypes>
 #include <cstring>
 
@@ -22,13 +23,36 @@ uint32_t Le32(const uint8_t *bytes)
            (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
 }
 
-bool Read32(ByteSource &file, uint32_t &value)
+uint32_t Be32(const uint8_t *bytes)
+{
+    return (static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
+           (static_cast<uint32_t>(bytes[2]) << 8) | static_cast<uint32_t>(bytes[3]);
+}
+
+bool Read32(ByteSource &file, uint32_t &value, bool is_big_endian = false)
 {
     uint8_t bytes[4];
     if (file.Read(bytes, 4) != 4)
         return false;
-    value = Le32(bytes);
+    value = is_big_endian ? Be32(bytes) : Le32(bytes);
     return true;
+}
+
+// What the messages call the parts of a container: the file, its outer chunk,
+// the chunk of its format and that of its samples.
+struct ContainerNames
+{
+    const char *file;
+    const char *form;
+    const char *format;
+    const char *data;
+};
+
+const ContainerNames &ContainerNames_Get(int32_t format)
+{
+    static const ContainerNames riff = {"RIFF", "RIFF", "fmt ", "data"};
+    static const ContainerNames aiff = {"AIFF", "FORM", "COMM", "SSND"};
+    return format == FILE_FORMAT__AIFF ? aiff : riff;
 }
 
 constexpr uint16_t FORMAT_TAG__PCM = 1;
@@ -73,7 +97,7 @@ bool File::Format_Detect()
     }
     if (!Fourcc_Read(*file))
         return false;
-    return Riff_Parse(*file);
+    return m_info.format == FILE_FORMAT__AIFF ? Aiff_Parse(*file) : Riff_Parse(*file);
 }
 
 bool File::Fourcc_Read(ByteSource &file)
@@ -96,6 +120,12 @@ bool File::Fourcc_Read(ByteSource &file)
         m_is_rf64 = true;
         return true;
     }
+    // IFF's own form: AIFF and AIFF-C.
+    if (std::memcmp(fourcc, "FORM", 4) == 0)
+    {
+        m_info.format = FILE_FORMAT__AIFF;
+        return true;
+    }
     Message_Warning("file fourcc has not been recognized :  \"%s\"", Path_Get());
     return false;
 }
@@ -110,17 +140,9 @@ bool File::Riff_Parse(ByteSource &file)
     }
     // What the file holds after the RIFF chunk's 8-byte header (at least 0 here).
     const int64_t available = static_cast<int64_t>(file.Length()) - 8;
-    const auto size_compare = [this, available](uint64_t riff_size) {
-        if (riff_size < static_cast<uint64_t>(available))
-            Message_Warning("RIFF size %" PRIu64 " is smaller than file length %" PRId64 " :  \"%s\"", riff_size,
-                            available, Path_Get());
-        else if (riff_size > static_cast<uint64_t>(available))
-            Message_Warning("RIFF size %" PRIu64 " is greater than file length %" PRId64 " :  \"%s\"", riff_size,
-                            available, Path_Get());
-    };
     // An RF64 file's true size is in "ds64", after the contained type.
     if (!m_is_rf64)
-        size_compare(riff_size32);
+        Form_Size_Compare(riff_size32, available);
 
     char type[4];
     if (file.Read(type, 4) != 4)
@@ -145,11 +167,11 @@ bool File::Riff_Parse(ByteSource &file)
             return false;
         if (riff_size32 == UINT32_MAX)
             riff_size = m_rf64.riff_size;
-        size_compare(riff_size);
+        Form_Size_Compare(riff_size, available);
         riff_remaining = riff_size >= 4 ? riff_size - 4 : 0;
     }
 
-    Riff_Chunks_Read(file, riff_remaining, available - 4);
+    Chunks_Read(file, riff_remaining, available - 4);
 
     if (m_riff_chunk_fmt < 0)
         Message_Error("RIFF have no \"fmt \" chunk in file :  \"%s\"", Path_Get());
@@ -158,98 +180,118 @@ bool File::Riff_Parse(ByteSource &file)
     if (m_riff_chunk_fmt < 0 || m_riff_chunk_data < 0)
         return false;
 
-    if (riff_size > static_cast<uint64_t>(available))
-    {
-        const uint64_t less = riff_size - static_cast<uint64_t>(available);
-        Message_Warning("file have on %08" PRIx64 " (%" PRIu64 ") less bytes of data in the first RIFF chunk :  \"%s\"",
-                        less, less, Path_Get());
-    }
-    else if (riff_size < static_cast<uint64_t>(available))
-    {
-        const uint64_t more = static_cast<uint64_t>(available) - riff_size;
-        Message_Warning("file have more %08" PRIx64 " (%" PRIu64
-                        ") bytes of data after first RIFF chunk (if it contains something more there, it should be in "
-                        "some other chunk, instead of \"data\") :  \"%s\"",
-                        more, more, Path_Get());
-    }
+    Form_Size_Report(riff_size, available);
 
     if (!Riff_Fmt_Parse(file))
         return false;
-    Riff_Chunks_Keep(file);
+    Chunks_Keep(file);
     return true;
 }
 
-void File::Riff_Chunks_Read(ByteSource &file, uint64_t riff_remaining, int64_t file_remaining)
+void File::Form_Size_Compare(uint64_t form_size, int64_t available) const
 {
+    const char *form = ContainerNames_Get(m_info.format).form;
+    if (form_size < static_cast<uint64_t>(available))
+        Message_Warning("%s size %" PRIu64 " is smaller than file length %" PRId64 " :  \"%s\"", form, form_size,
+                        available, Path_Get());
+    else if (form_size > static_cast<uint64_t>(available))
+        Message_Warning("%s size %" PRIu64 " is greater than file length %" PRId64 " :  \"%s\"", form, form_size,
+                        available, Path_Get());
+}
+
+void File::Form_Size_Report(uint64_t form_size, int64_t available) const
+{
+    const ContainerNames &names = ContainerNames_Get(m_info.format);
+    if (form_size > static_cast<uint64_t>(available))
+    {
+        const uint64_t less = form_size - static_cast<uint64_t>(available);
+        Message_Warning("file have on %08" PRIx64 " (%" PRIu64 ") less bytes of data in the first %s chunk :  \"%s\"",
+                        less, less, names.form, Path_Get());
+    }
+    else if (form_size < static_cast<uint64_t>(available))
+    {
+        const uint64_t more = static_cast<uint64_t>(available) - form_size;
+        Message_Warning("file have more %08" PRIx64 " (%" PRIu64
+                        ") bytes of data after first %s chunk (if it contains something more there, it should be in "
+                        "some other chunk, instead of \"%s\") :  \"%s\"",
+                        more, more, names.form, names.data, Path_Get());
+    }
+}
+
+void File::Chunks_Read(ByteSource &file, uint64_t form_remaining, int64_t file_remaining)
+{
+    const ContainerNames &names = ContainerNames_Get(m_info.format);
+    const bool is_big_endian = m_info.format == FILE_FORMAT__AIFF;
     for (;;)
     {
         if (file_remaining < 8)
         {
-            Message_Warning("broken subchunk header (eof) in RIFF file :  \"%s\"", Path_Get());
+            Message_Warning("broken subchunk header (eof) in %s file :  \"%s\"", names.file, Path_Get());
             return;
         }
-        if (riff_remaining < 8)
+        if (form_remaining < 8)
         {
-            Message_Warning("broken subchunk header (end of RIFF chunk) in RIFF file :  \"%s\"", Path_Get());
+            Message_Warning("broken subchunk header (end of %s chunk) in %s file :  \"%s\"", names.form, names.file,
+                            Path_Get());
             return;
         }
         // The table is full: nothing is written past it.
         if (m_riff_chunks.size() >= static_cast<size_t>(RIFF_CHUNKS_MAX))
         {
-            Message_Warning("RIFF file have more than %d subchunks, the rest is skipped :  \"%s\"", RIFF_CHUNKS_MAX,
-                            Path_Get());
+            Message_Warning("%s file have more than %d subchunks, the rest is skipped :  \"%s\"", names.file,
+                            RIFF_CHUNKS_MAX, Path_Get());
             return;
         }
 
         RiffChunk chunk;
         if (file.Read(chunk.fourcc, 4) != 4)
         {
-            Message_Warning("can't read RIFF chunk type from file :  \"%s\"", Path_Get());
+            Message_Warning("can't read %s chunk type from file :  \"%s\"", names.file, Path_Get());
             return;
         }
         uint32_t size32;
-        if (!Read32(file, size32))
+        if (!Read32(file, size32, is_big_endian))
         {
-            Message_Warning("can't read RIFF chunk length from file :  \"%s\"", Path_Get());
+            Message_Warning("can't read %s chunk length from file :  \"%s\"", names.file, Path_Get());
             return;
         }
         uint64_t size = Rf64_ChunkSize_Get(chunk.fourcc, size32);
-        riff_remaining -= 8;
+        form_remaining -= 8;
         file_remaining -= 8;
 
         bool is_last = false;
         if (size > static_cast<uint64_t>(file_remaining))
         {
-            Message_Warning("truncated subchunk \"%s\" data (eof) in RIFF file :  \"%s\"",
-                            Fourcc_Text(chunk.fourcc).c_str(), Path_Get());
+            Message_Warning("truncated subchunk \"%s\" data (eof) in %s file :  \"%s\"",
+                            Fourcc_Text(chunk.fourcc).c_str(), names.file, Path_Get());
             size = static_cast<uint64_t>(file_remaining);
             is_last = true;
         }
-        if (size > riff_remaining)
+        if (size > form_remaining)
         {
-            // A writer that left a chunk out of the RIFF size (often its "fact") still
-            // wrote every sample the "data" chunk declares: they are read, as other
-            // tools read them.
-            if (std::memcmp(chunk.fourcc, "data", 4) == 0)
-                Message_Warning("subchunk \"data\" runs %" PRIu64 " bytes past the end of the RIFF chunk, read "
-                                "to its own end, in RIFF file :  \"%s\"",
-                                size - riff_remaining, Path_Get());
+            // A writer that left a chunk out of the outer chunk's size (often its
+            // "fact") still wrote every sample its samples chunk declares: they are
+            // read, as other tools read them.
+            if (std::memcmp(chunk.fourcc, names.data, 4) == 0)
+                Message_Warning("subchunk \"%s\" runs %" PRIu64 " bytes past the end of the %s chunk, read to its "
+                                "own end, in %s file :  \"%s\"",
+                                names.data, size - form_remaining, names.form, names.file, Path_Get());
             else
             {
-                Message_Warning("truncated subchunk \"%s\" data (end of RIFF chunk) in RIFF file :  \"%s\"",
-                                Fourcc_Text(chunk.fourcc).c_str(), Path_Get());
-                size = riff_remaining;
+                Message_Warning("truncated subchunk \"%s\" data (end of %s chunk) in %s file :  \"%s\"",
+                                Fourcc_Text(chunk.fourcc).c_str(), names.form, names.file, Path_Get());
+                size = form_remaining;
             }
-            riff_remaining = size; // nothing of the RIFF chunk is left after it
+            form_remaining = size; // nothing of the outer chunk is left after it
             is_last = true;
         }
 
         chunk.offset = static_cast<int64_t>(file.Tell());
         chunk.size = size;
         file.Seek(file.Tell() + size);
-        riff_remaining -= size;
+        form_remaining -= size;
         file_remaining -= static_cast<int64_t>(size);
-        if (riff_remaining == 0)
+        if (form_remaining == 0)
             is_last = true;
 
         // Writers put a zero pad byte after a chunk of odd size. A chunk type never
@@ -260,9 +302,9 @@ void File::Riff_Chunks_Read(ByteSource &file, uint64_t riff_remaining, int64_t f
             uint8_t pad = 0xFF;
             if (file.Read(&pad, 1) == 1 && pad == 0)
             {
-                riff_remaining -= 1;
+                form_remaining -= 1;
                 file_remaining -= 1;
-                if (riff_remaining == 0)
+                if (form_remaining == 0)
                     is_last = true;
             }
             else
@@ -270,9 +312,9 @@ void File::Riff_Chunks_Read(ByteSource &file, uint64_t riff_remaining, int64_t f
         }
 
         const int32_t ix = static_cast<int32_t>(m_riff_chunks.size());
-        if (std::memcmp(chunk.fourcc, "fmt ", 4) == 0)
+        if (std::memcmp(chunk.fourcc, names.format, 4) == 0)
             m_riff_chunk_fmt = ix;
-        else if (std::memcmp(chunk.fourcc, "data", 4) == 0)
+        else if (std::memcmp(chunk.fourcc, names.data, 4) == 0)
             m_riff_chunk_data = ix;
         m_riff_chunks.push_back(chunk);
 
@@ -439,8 +481,11 @@ bool File::Riff_Fmt_Parse(ByteSource &file)
 namespace {
 
 // Chunks the reader interprets, or that only reserve room: a save writes its own.
-bool Chunk_IsWrittenAnew(const char *fourcc)
+bool Chunk_IsWrittenAnew(int32_t format, const char *fourcc)
 {
+    if (format == FILE_FORMAT__AIFF)
+        return std::memcmp(fourcc, "FVER", 4) == 0 || std::memcmp(fourcc, "COMM", 4) == 0 ||
+               std::memcmp(fourcc, "SSND", 4) == 0;
     for (const char *type : {"fmt ", "data", "fact", "ds64", "JUNK", "junk", "PAD ", "FLLR", "free"})
         if (std::memcmp(fourcc, type, 4) == 0)
             return true;
@@ -449,20 +494,21 @@ bool Chunk_IsWrittenAnew(const char *fourcc)
 
 } // namespace
 
-void File::Riff_Chunks_Keep(ByteSource &file)
+void File::Chunks_Keep(ByteSource &file)
 {
+    const char *container = ContainerNames_Get(m_info.format).file;
     m_chunks_kept.clear();
     uint64_t kept_bytes = 0;
     for (size_t i = 0; i < m_riff_chunks.size(); ++i)
     {
         const RiffChunk &chunk = m_riff_chunks[i];
-        if (Chunk_IsWrittenAnew(chunk.fourcc))
+        if (Chunk_IsWrittenAnew(m_info.format, chunk.fourcc))
             continue;
         if (chunk.size > FILE_CHUNKS_KEPT__BYTES_MAX - kept_bytes)
         {
-            Message_Warning("RIFF subchunk \"%s\" of %" PRIu64 " bytes is too large to be kept, saving will leave it out, "
+            Message_Warning("%s subchunk \"%s\" of %" PRIu64 " bytes is too large to be kept, saving will leave it out, "
                             "in file :  \"%s\"",
-                            Fourcc_Text(chunk.fourcc).c_str(), chunk.size, Path_Get());
+                            container, Fourcc_Text(chunk.fourcc).c_str(), chunk.size, Path_Get());
             continue;
         }
         RiffChunkKept kept;
@@ -474,7 +520,7 @@ void File::Riff_Chunks_Keep(ByteSource &file)
         kept.data.resize(static_cast<size_t>(chunk.size));
         if (!file.Seek(static_cast<uint64_t>(chunk.offset)) || file.Read(kept.data.data(), kept.data.size()) != kept.data.size())
         {
-            Message_Warning("can't read RIFF subchunk \"%s\", saving will leave it out, in file :  \"%s\"",
+            Message_Warning("can't read %s subchunk \"%s\", saving will leave it out, in file :  \"%s\"", container,
                             Fourcc_Text(chunk.fourcc).c_str(), Path_Get());
             continue;
         }

@@ -1,6 +1,7 @@
 // Writing a file from its waves: a RIFF WAVE file (laid out by
 // file_riff_header.cpp, with the chunks kept from the file it was opened from;
-// RF64 past 4 GiB), or raw interleaved samples, each sample stored as the file's
+// RF64 past 4 GiB), an AIFF or AIFF-C file (file_aiff_header.cpp, the same way;
+// never past 4 GiB), or raw interleaved samples, each sample stored as the file's
 // format record says (sample_encoding.h). The longest wave sets the number of
 // frames, so the layout is known, and written, before the first sample.
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/debug_check.h"
@@ -17,6 +19,7 @@
 #include "data/sample.h"
 #include "data/wave.h"
 #include "sound/file.h"
+#include "sound/file_aiff_header.h"
 #include "sound/file_riff_header.h"
 #include "sound/file_writer.h"
 #include "sound/sample_encoding.h"
@@ -84,6 +87,21 @@ bool File::Save()
         m_sample_size = static_cast<uint16_t>((static_cast<uint32_t>(m_info.bits_per_sample) * m_info.channels_num) / 8);
         layout = RiffLayout_Build(m_info, encoding, frames, ChannelMask_Get(), Chunks_ForSave());
         break;
+    case FILE_FORMAT__AIFF:
+    {
+        m_sample_size = static_cast<uint16_t>(SampleEncoding_GetBytes(encoding) * m_info.channels_num);
+        AiffLayout aiff = AiffLayout_Build(m_info, encoding, frames, Chunks_ForSave());
+        if (aiff.is_too_large)
+        {
+            Message_Error("File::Save () :  %" PRIu64 " bytes of data pass the 4 GiB limit of AIFF, which has no "
+                          "larger form; nothing saved :  \"%s\"",
+                          frames * m_sample_size, Path_Get());
+            return false;
+        }
+        layout.header = std::move(aiff.header);
+        layout.trailer = std::move(aiff.trailer);
+        break;
+    }
     case FILE_FORMAT__RAW:
         break;
     default:

@@ -10,8 +10,12 @@ struct FileInfo;
 // - raw files: integers by bits per sample (8 unsigned, 16, 24, 32 signed);
 // - RIFF files of subformat FILE_SUBFORMAT__FLOAT: IEEE floats of 32 or 64 bits;
 // - other RIFF files: integer PCM by bits per sample; 24 bits in containers of
-//   four bytes are S24_IN_32.
-// Samples in memory are always signed 32-bit, left-aligned.
+//   four bytes are S24_IN_32;
+// - AIFF files: big-endian, floats for FILE_SUBFORMAT__FLOAT, integers by bits
+//   per sample for the others, little-endian ones for "sowt"; 8 bits are signed
+//   either way.
+// Samples in memory are always signed 32-bit, left-aligned. Without a suffix an
+// encoding is little-endian.
 enum class SampleEncoding
 {
     NONE, // no encoding the loader and the saver know
@@ -22,6 +26,12 @@ enum class SampleEncoding
     S24_IN_32, // four bytes; right- or left-justified, decided per file on loading
     F32,
     F64,
+    S8,
+    S16_BE,
+    S24_BE,
+    S32_BE,
+    F32_BE,
+    F64_BE,
 };
 
 // Bytes one sample takes in a frame; 0 for NONE.
@@ -41,8 +51,8 @@ struct SampleDecodeTally
 };
 
 // Reads `frames_num` samples of one channel, `stride` bytes apart, into `out`.
-// S24 reads four bytes at each sample: up to one byte past the last sample must
-// be readable. S24_IN_32 stores each container as it is (left-justified);
+// S24 and S24_BE read four bytes at each sample: up to one byte past the last
+// sample must be readable. S24_IN_32 stores each container as it is (left-justified);
 // Samples_RightJustify24 turns them afterwards when the file says so.
 void Channel_Decode(SampleEncoding encoding, const uint8_t *in, size_t stride, size_t frames_num, int32_t *out,
                     SampleDecodeTally &tally);

@@ -125,7 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
                     OperationCase{{"set", "format", "RAW"}, Kind::SetFormat, FILE_FORMAT__RAW, 0, false,
                                   "set format RAW"},
                     OperationCase{{"set", "format", "riff"}, Kind::SetFormat, FILE_FORMAT__RIFF, 0, false,
-                                  "set format riff"}));
+                                  "set format riff"},
+                    OperationCase{{"set", "format", "Aiff"}, Kind::SetFormat, FILE_FORMAT__AIFF, 0, false,
+                                  "set format Aiff"}));
 
 // Each case: the arguments and the one error they give.
 struct RefusalCase
@@ -226,8 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{{"a.wav", "normalize", "-s", "x"},
                     "BatchArgs_Parse () :  unknown operation, and no file of that name :  \"normalize\""},
         RefusalCase{{"a.wav", "b.wav"}, "BatchArgs_Parse () :  no operation, and neither -o nor --suffix: nothing to do"},
-        RefusalCase{{"a.wav", "-s", "x", "set", "format", "aiff"},
-                    "BatchArgs_Parse () :  not a file format, riff or raw :  \"aiff\""}));
+        RefusalCase{{"a.wav", "-s", "x", "set", "format", "flac"},
+                    "BatchArgs_Parse () :  not a file format, riff, aiff or raw :  \"flac\""}));
 
 TEST(BatchArgsParse, HelpAndVersionEndTheReading)
 {

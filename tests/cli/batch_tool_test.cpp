@@ -2,6 +2,7 @@
 // core the way the program's menus, file tree and properties dialog do them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sys/stat.h>
 
@@ -52,6 +53,20 @@ Bytes Samples_Make(uint16_t channels, uint16_t bits, uint32_t frames)
     return bytes;
 }
 
+// The same samples as AIFF stores them: big-endian, 8 bits signed.
+Bytes Samples_ToAiff(const Bytes &samples, uint16_t bits)
+{
+    Bytes stored = samples;
+    const size_t width = bits / 8;
+    for (size_t i = 0; i + width <= stored.size(); i += width)
+    {
+        std::reverse(stored.begin() + long(i), stored.begin() + long(i + width));
+        if (width == 1)
+            stored[i] ^= 0x80;
+    }
+    return stored;
+}
+
 struct Fixture
 {
     const char *name;
@@ -67,6 +82,8 @@ const Fixture FIXTURES[] = {
     {"mono8.wav", 1, 8, 11025, 150},
     {"tone.raw16", 1, 16, 0, 250},
     {"tone.raw8", 1, 8, 0, 99},
+    {"stereo16.aiff", 2, 16, 8000, 301},
+    {"mono8.aif", 1, 8, 22050, 151},
 };
 
 std::string Fixture_Write(const TempDir &dir, const std::string &name)
@@ -76,8 +93,13 @@ std::string Fixture_Write(const TempDir &dir, const std::string &name)
         {
             const Bytes samples = Samples_Make(fixture.channels, fixture.bits, fixture.frames);
             const std::string path = dir.Join(name);
-            File_WriteBytes(path, fixture.rate ? Wav_Canonical(fixture.channels, fixture.bits, fixture.rate, samples)
-                                               : samples);
+            if (name.find(".aif") != std::string::npos)
+                File_WriteBytes(path, Aiff_Plain(fixture.channels, fixture.bits, fixture.rate,
+                                                 Samples_ToAiff(samples, fixture.bits)));
+            else
+                File_WriteBytes(path, fixture.rate
+                                          ? Wav_Canonical(fixture.channels, fixture.bits, fixture.rate, samples)
+                                          : samples);
             return path;
         }
     ADD_FAILURE() << "no fixture " << name;
@@ -181,8 +203,7 @@ Command SetBits(uint16_t bits)
 Command SetFormat(int32_t format)
 {
     return [=](Project &, File &file, std::string &) {
-        if (format != file.m_info.format)
-            File::Subformat_GetDefault(format, &file.m_info.subformat);
+        file.m_info.subformat = File::Subformat_ForFormat(file.m_info.format, file.m_info.subformat, format);
         file.m_info.format = format;
     };
 }
@@ -284,6 +305,12 @@ INSTANTIATE_TEST_SUITE_P(
         ChainCase{"set_bits_32", "mono8.wav", {"set", "bits", "32"}, {SetBits(32)}},
         ChainCase{"raw_to_riff", "tone.raw16", {"set", "format", "riff"}, {SetFormat(FILE_FORMAT__RIFF)}},
         ChainCase{"riff_to_raw", "stereo16.wav", {"set", "format", "raw"}, {SetFormat(FILE_FORMAT__RAW)}},
+        ChainCase{"aiff_nothing", "stereo16.aiff", {}, {}},
+        ChainCase{"aiff_half", "mono8.aif", {"half"}, {Half()}},
+        ChainCase{"aiff_to_riff", "stereo16.aiff", {"set", "format", "riff"}, {SetFormat(FILE_FORMAT__RIFF)}},
+        ChainCase{"riff_to_aiff", "mono8.wav", {"set", "format", "aiff"}, {SetFormat(FILE_FORMAT__AIFF)}},
+        ChainCase{"raw_to_aiff_24", "tone.raw16", {"set", "format", "aiff", "set", "bits", "24"},
+                  {SetFormat(FILE_FORMAT__AIFF), SetBits(24)}},
         // The record takes the rate from the waves again after an operation.
         ChainCase{"set_rate_then_half", "stereo16.wav", {"set", "rate", "11025", "half"}, {SetRate(11025), Half()}},
         ChainCase{"long_chain",
@@ -312,6 +339,26 @@ TEST(BatchTool, SuffixSavesEachFileBesideItself)
     EXPECT_TRUE(File_ReadBytes(dir.Join("tone.half.raw16")) == File_ReadBytes(dir.Join("expected-b.raw16")));
     // Several reports: each under its file's name.
     EXPECT_EQ(tool.out, a + ":\n" + report_a + b + ":\n" + report_b);
+}
+
+// "set format riff" makes WAVE of an AIFF file and "set format aiff" the same
+// AIFF file again, byte for byte; sox hears the same samples in all three.
+TEST(BatchTool, AiffToWaveAndBack)
+{
+    TempDir dir;
+    const std::string aiff = Fixture_Write(dir, "stereo16.aiff");
+    const std::string wav = dir.Join("stereo16.wav");
+    const std::string back = dir.Join("back.aiff");
+    for (const auto &step : {std::make_pair(aiff, wav), std::make_pair(wav, back)})
+    {
+        const ToolResult tool =
+            Tool_Run({"-q", step.first, "-o", step.second, "set", "format", step.second == wav ? "riff" : "aiff"});
+        ASSERT_EQ(tool.status, 0) << tool.err;
+        EXPECT_EQ(tool.err, "");
+    }
+    EXPECT_EQ(File_ReadBytes(wav), Wav_Canonical(2, 16, 8000, Samples_Make(2, 16, 301)));
+    EXPECT_TRUE(File_ReadBytes(back) == File_ReadBytes(aiff));
+    EXPECT_EQ(Sox_Decode(wav), Sox_Decode(aiff));
 }
 
 TEST(BatchTool, LevelsAloneSavesNothing)
@@ -627,6 +674,6 @@ TEST(BatchTool, SubformatAndBitsBetweenFloatAndIntegers)
     const std::string raw = Fixture_Write(dir, "tone.raw16");
     tool = Tool_Run({"-q", raw, "-o", as_64, "set", "subformat", "float"});
     EXPECT_EQ(tool.status, 1);
-    EXPECT_NE(tool.err.find("only a WAVE file has a subformat"), std::string::npos) << tool.err;
+    EXPECT_NE(tool.err.find("only a WAVE or AIFF file has a subformat"), std::string::npos) << tool.err;
     EXPECT_FALSE(Path_Exists(as_64));
 }

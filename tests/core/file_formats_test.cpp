@@ -30,13 +30,6 @@ const std::string IN_P = " in file :  \"/sounds/test.wav\"";
 
 // --- Tools ---
 
-// Runs a shell command; the test fails when it does not end with status 0.
-void Shell_Run(const std::string &command)
-{
-    const int status = std::system(command.c_str());
-    ASSERT_EQ(status, 0) << command;
-}
-
 // A file opened from disk as the project opens it, its waves owned here.
 struct DiskFile
 {
@@ -71,17 +64,6 @@ struct DiskFile
     File file;
     std::vector<std::unique_ptr<Wave>> waves;
 };
-
-// Compares two sample lists and names the first few places they differ.
-void Samples_ExpectEqual(const std::vector<int32_t> &ours, const std::vector<int32_t> &theirs, const std::string &what)
-{
-    ASSERT_EQ(ours.size(), theirs.size()) << what;
-    size_t wrong = 0;
-    for (size_t i = 0; i < ours.size(); ++i)
-        if (ours[i] != theirs[i] && wrong++ < 3)
-            ADD_FAILURE() << what << ": sample " << i << " is " << ours[i] << ", sox has " << theirs[i];
-    EXPECT_EQ(wrong, 0u) << what;
-}
 
 // The bytes of a file's "data" chunk as the reader located it.
 Bytes Data_Get(const File &file, const Bytes &bytes)

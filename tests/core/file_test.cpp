@@ -110,7 +110,9 @@ TEST(FileCatalogue, Answers)
     EXPECT_STREQ(name, "RAW");
     EXPECT_TRUE(File::Format_GetName(2, &name));
     EXPECT_STREQ(name, "RIFF");
-    EXPECT_FALSE(File::Format_GetName(3, &name));
+    EXPECT_TRUE(File::Format_GetName(3, &name));
+    EXPECT_STREQ(name, "AIFF");
+    EXPECT_FALSE(File::Format_GetName(4, &name));
     EXPECT_FALSE(File::Format_GetName(0, &name));
 
     EXPECT_TRUE(File::Format_IsRiff(2));
@@ -134,9 +136,22 @@ TEST(FileCatalogue, Answers)
     EXPECT_STREQ(name, "IEEE float");
     EXPECT_FALSE(File::Subformat_Get(2, 4, &tag, &name));
     EXPECT_FALSE(File::Subformat_Get(1, 1, &tag, &name));
+    // AIFF's kinds, float at the float tag; sowt last.
+    std::vector<std::string> aiff;
+    for (int32_t i = 1; File::Subformat_Get(3, i, &tag, &name); ++i)
+    {
+        EXPECT_EQ(tag, i);
+        aiff.push_back(name);
+    }
+    EXPECT_EQ(aiff, (std::vector<std::string>{"AIFF", "AIFF-C NONE", "AIFF-C float", "AIFF-C sowt"}));
+    EXPECT_EQ(FILE_SUBFORMAT__AIFC_NONE, 2);
+    EXPECT_EQ(FILE_SUBFORMAT__AIFC_SOWT, 4);
 
     int32_t subformat_ix = 0;
     EXPECT_TRUE(File::Subformat_GetDefault(2, &subformat_ix));
+    EXPECT_EQ(subformat_ix, 1);
+    subformat_ix = 0;
+    EXPECT_TRUE(File::Subformat_GetDefault(3, &subformat_ix));
     EXPECT_EQ(subformat_ix, 1);
     subformat_ix = 9;
     EXPECT_FALSE(File::Subformat_GetDefault(1, &subformat_ix));
@@ -146,14 +161,17 @@ TEST(FileCatalogue, Answers)
     EXPECT_TRUE(File::SampleRates_HaveList(2, 3));
     EXPECT_FALSE(File::SampleRates_HaveList(2, 4));
     EXPECT_FALSE(File::SampleRates_HaveList(1, 0));
+    EXPECT_TRUE(File::SampleRates_HaveList(3, 1));
+    EXPECT_TRUE(File::SampleRates_HaveList(3, 4));
+    EXPECT_FALSE(File::SampleRates_HaveList(3, 5));
     EXPECT_TRUE(File::SampleRate_IsValid(2, 1, 1));
     EXPECT_TRUE(File::SampleRate_IsValid(2, 1, 2147483647u));
     EXPECT_FALSE(File::SampleRate_IsValid(2, 1, 0));
     EXPECT_FALSE(File::SampleRate_IsValid(2, 1, 2147483648u));
     EXPECT_EQ(File::SampleRate_GetDefault(1, 0), 48000u);
 
-    // Raw files hold integers only; RIFF also offers floats, after the integers.
-    for (int32_t format : {1, 2})
+    // Raw files hold integers only; RIFF and AIFF also offer floats, after the integers.
+    for (int32_t format : {1, 2, 3})
     {
         uint16_t bps = 0;
         bool is_float = false;
@@ -161,12 +179,12 @@ TEST(FileCatalogue, Answers)
         for (int32_t i = 0; File::BitsPerSample_Get(format, 1, i, &bps, &is_float); ++i)
             all.emplace_back(bps, is_float);
         std::vector<std::pair<uint16_t, bool>> expected = {{8, false}, {16, false}, {24, false}, {32, false}};
-        if (format == 2)
+        if (format != 1)
             expected.insert(expected.end(), {{32, true}, {64, true}});
         EXPECT_EQ(all, expected) << format;
     }
     uint16_t bps = 0;
-    EXPECT_FALSE(File::BitsPerSample_Get(3, 1, 0, &bps));
+    EXPECT_FALSE(File::BitsPerSample_Get(4, 1, 0, &bps));
 }
 
 TEST(FileName, Parts)

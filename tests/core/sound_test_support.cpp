@@ -115,6 +115,107 @@ Bytes Wav_AsSaved(uint16_t channels, uint16_t bits, uint32_t rate, const Bytes &
     return bytes;
 }
 
+void Bytes_Add16Be(Bytes &bytes, uint16_t value)
+{
+    bytes.push_back(static_cast<uint8_t>(value >> 8));
+    bytes.push_back(static_cast<uint8_t>(value));
+}
+
+void Bytes_Add32Be(Bytes &bytes, uint32_t value)
+{
+    for (int i = 3; i >= 0; --i)
+        bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+Bytes ChunkBe_Sized(const char *type, uint32_t declared_size, const Bytes &data)
+{
+    Bytes bytes;
+    bytes.insert(bytes.end(), type, type + 4);
+    Bytes_Add32Be(bytes, declared_size);
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    return bytes;
+}
+
+Bytes ChunkBe(const char *type, const Bytes &data)
+{
+    return ChunkBe_Sized(type, static_cast<uint32_t>(data.size()), data);
+}
+
+Bytes Form_Sized(uint32_t declared_size, const char *type, const Bytes &chunks)
+{
+    Bytes bytes;
+    Bytes_AddText(bytes, "FORM");
+    Bytes_Add32Be(bytes, declared_size);
+    bytes.insert(bytes.end(), type, type + 4);
+    bytes.insert(bytes.end(), chunks.begin(), chunks.end());
+    return bytes;
+}
+
+Bytes Form(const char *type, const Bytes &chunks)
+{
+    return Form_Sized(static_cast<uint32_t>(chunks.size() + 4), type, chunks);
+}
+
+Bytes Extended80(uint32_t rate)
+{
+    // Written out here rather than taken from the saver, which it checks.
+    Bytes bytes(10, 0);
+    if (!rate)
+        return bytes;
+    int top = 31;
+    while (!(rate >> top))
+        --top;
+    const uint32_t exponent = 16383u + static_cast<uint32_t>(top);
+    bytes[0] = static_cast<uint8_t>(exponent >> 8);
+    bytes[1] = static_cast<uint8_t>(exponent);
+    const uint64_t mantissa = static_cast<uint64_t>(rate) << (63 - top);
+    for (int i = 0; i < 8; ++i)
+        bytes[2 + static_cast<size_t>(i)] = static_cast<uint8_t>(mantissa >> (56 - 8 * i));
+    return bytes;
+}
+
+Bytes Comm(uint16_t channels, uint32_t frames, uint16_t bits, uint32_t rate)
+{
+    Bytes bytes;
+    Bytes_Add16Be(bytes, channels);
+    Bytes_Add32Be(bytes, frames);
+    Bytes_Add16Be(bytes, bits);
+    const Bytes extended = Extended80(rate);
+    bytes.insert(bytes.end(), extended.begin(), extended.end());
+    return bytes;
+}
+
+Bytes Comm_Aifc(uint16_t channels, uint32_t frames, uint16_t bits, uint32_t rate, const char *compression,
+                const std::string &name)
+{
+    Bytes bytes = Comm(channels, frames, bits, rate);
+    bytes.insert(bytes.end(), compression, compression + 4);
+    bytes.push_back(static_cast<uint8_t>(name.size()));
+    bytes.insert(bytes.end(), name.begin(), name.end());
+    if (!(name.size() & 1))
+        bytes.push_back(0);
+    return bytes;
+}
+
+Bytes Ssnd(const Bytes &samples, uint32_t offset)
+{
+    Bytes bytes;
+    Bytes_Add32Be(bytes, offset);
+    Bytes_Add32Be(bytes, 0);
+    bytes.resize(bytes.size() + offset, 0xEE);
+    bytes.insert(bytes.end(), samples.begin(), samples.end());
+    return bytes;
+}
+
+Bytes Aiff_Plain(uint16_t channels, uint16_t bits, uint32_t rate, const Bytes &samples)
+{
+    const uint32_t frames = static_cast<uint32_t>(samples.size() / (channels * ((bits + 7) / 8)));
+    Bytes chunks = Bytes_Concat({ChunkBe("COMM", Comm(channels, frames, bits, rate)), ChunkBe("SSND", Ssnd(samples))});
+    if (samples.size() & 1)
+        chunks.push_back(0);
+    return Form("AIFF", chunks);
+}
+
 MemoryFile::MemoryFile(Bytes bytes_given, const std::string &path) : bytes(std::move(bytes_given))
 {
     file.m_file_name = path;
@@ -275,4 +376,20 @@ std::vector<int32_t> Sox_Decode(const std::string &path)
         samples.insert(samples.end(), buffer, buffer + got);
     EXPECT_EQ(pclose(pipe), 0) << "sox could not decode " << path;
     return samples;
+}
+
+void Shell_Run(const std::string &command)
+{
+    const int status = std::system(command.c_str());
+    ASSERT_EQ(status, 0) << command;
+}
+
+void Samples_ExpectEqual(const std::vector<int32_t> &ours, const std::vector<int32_t> &theirs, const std::string &what)
+{
+    ASSERT_EQ(ours.size(), theirs.size()) << what;
+    size_t wrong = 0;
+    for (size_t i = 0; i < ours.size(); ++i)
+        if (ours[i] != theirs[i] && wrong++ < 3)
+            ADD_FAILURE() << what << ": sample " << i << " is " << ours[i] << ", sox has " << theirs[i];
+    EXPECT_EQ(wrong, 0u) << what;
 }

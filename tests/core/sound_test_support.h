@@ -37,6 +37,26 @@ Bytes Wav_Canonical(uint16_t channels, uint16_t bits, uint32_t rate, const Bytes
 // the extensible form with the usual layout otherwise; a pad byte after odd data.
 Bytes Wav_AsSaved(uint16_t channels, uint16_t bits, uint32_t rate, const Bytes &data);
 
+// --- AIFF: big-endian sizes and fields ---
+void Bytes_Add16Be(Bytes &bytes, uint16_t value);
+void Bytes_Add32Be(Bytes &bytes, uint32_t value);
+// One chunk with a big-endian size (the data's unless given), no pad byte.
+Bytes ChunkBe(const char *type, const Bytes &data);
+Bytes ChunkBe_Sized(const char *type, uint32_t declared_size, const Bytes &data);
+// "FORM", the size (of what follows it unless given), `type` ("AIFF", "AIFC") and the chunks.
+Bytes Form(const char *type, const Bytes &chunks);
+Bytes Form_Sized(uint32_t declared_size, const char *type, const Bytes &chunks);
+// The 80-bit extended number of a whole rate, as "COMM" holds it.
+Bytes Extended80(uint32_t rate);
+// "COMM" data: AIFF's 18 bytes; AIFF-C's add the compression type and its name.
+Bytes Comm(uint16_t channels, uint32_t frames, uint16_t bits, uint32_t rate);
+Bytes Comm_Aifc(uint16_t channels, uint32_t frames, uint16_t bits, uint32_t rate, const char *compression,
+                const std::string &name);
+// "SSND" data: the offset, block size 0, `offset` filler bytes, the samples.
+Bytes Ssnd(const Bytes &samples, uint32_t offset = 0);
+// A plain AIFF file of big-endian `samples` with nothing else in it.
+Bytes Aiff_Plain(uint16_t channels, uint16_t bits, uint32_t rate, const Bytes &samples);
+
 // A file read from memory with waves owned here, as the project would make them.
 struct MemoryFile
 {
@@ -77,6 +97,10 @@ std::string Shell_Quote(const std::string &text);
 // The running test fails when sox cannot decode the file.
 std::vector<int32_t> Sox_Decode(const std::string &path);
 Bytes File_ReadBytes(const std::string &path);
+// Runs a shell command; the test fails when it does not end with status 0.
+void Shell_Run(const std::string &command);
+// Compares two sample lists and names the first few places they differ.
+void Samples_ExpectEqual(const std::vector<int32_t> &ours, const std::vector<int32_t> &theirs, const std::string &what);
 
 // Fails the running test on every soft check that fires while it lives.
 class DebugCheckFailsTest

@@ -92,7 +92,7 @@ TEST_F(DialogFilePropertiesTest, RiffFileShowsItsRecord)
         EXPECT_EQ(StaticTexts(&dialog),
                   (std::vector<std::string>{"0x0 (none named)", "File type :", "File subformat :", "Sample rate :",
                                             "Bits per sample :", "Channel layout :"}));
-        EXPECT_EQ(Choice_Entries(dialog.m_choice_format), (std::vector<std::string>{"RAW", "RIFF"}));
+        EXPECT_EQ(Choice_Entries(dialog.m_choice_format), (std::vector<std::string>{"RAW", "RIFF", "AIFF"}));
         EXPECT_EQ(dialog.m_choice_format->GetSelection(), 1);
         EXPECT_EQ(Choice_Entries(dialog.m_choice_subformat),
                   (std::vector<std::string>{"01 - PCM 1", "02 - PCM 2", "03 - IEEE float"}));
@@ -326,6 +326,64 @@ TEST_F(DialogFilePropertiesTest, FloatBitsAndSubformatFollowEachOther)
     EXPECT_TRUE(messages.Entries().empty());
     EXPECT_EQ(m_file.m_info.format, FILE_FORMAT__RAW);
     EXPECT_EQ(m_file.m_info.bits_per_sample, 24u);
+}
+
+// An AIFF file lists its kinds as subformats, with the rates and bits of WAVE;
+// float bits and the float kind follow each other as they do for WAVE.
+TEST_F(DialogFilePropertiesTest, AiffFileShowsItsKinds)
+{
+    File_Set(FILE_FORMAT__AIFF, FILE_SUBFORMAT__AIFC_SOWT, 24, 44100);
+    Run([](DialogFileProperties &dialog) {
+        EXPECT_EQ(dialog.m_choice_format->GetStringSelection(), "AIFF");
+        EXPECT_EQ(Choice_Entries(dialog.m_choice_subformat),
+                  (std::vector<std::string>{"01 - AIFF", "02 - AIFF-C NONE", "03 - AIFF-C float", "04 - AIFF-C sowt"}));
+        EXPECT_EQ(dialog.m_choice_subformat->GetStringSelection(), "04 - AIFF-C sowt");
+        EXPECT_TRUE(dialog.m_choice_subformat->IsEnabled());
+        EXPECT_EQ(dialog.m_combo_sample_rate->GetValue(), "44100");
+        EXPECT_EQ(Combo_Entries(dialog.m_combo_sample_rate), STANDARD_RATES);
+        EXPECT_EQ(Choice_Entries(dialog.m_choice_bits_per_sample),
+                  (std::vector<std::string>{"8", "16", "24", "32", "32 float", "64 float"}));
+        EXPECT_EQ(dialog.m_choice_bits_per_sample->GetStringSelection(), "24");
+        EXPECT_EQ(dialog.m_text_channel_layout->GetLabel(), "-");
+        Choice_Select(dialog.m_choice_bits_per_sample, 5);
+        EXPECT_EQ(dialog.m_choice_subformat->GetStringSelection(), "03 - AIFF-C float");
+        Choice_Select(dialog.m_choice_subformat, 0);
+        EXPECT_EQ(dialog.m_choice_bits_per_sample->GetStringSelection(), "24");
+        Button_Click(&dialog, wxID_OK);
+    });
+    EXPECT_EQ(m_file.m_info.format, FILE_FORMAT__AIFF);
+    EXPECT_EQ(m_file.m_info.subformat, FILE_SUBFORMAT__PCM);
+    EXPECT_EQ(m_file.m_info.bits_per_sample, 24u);
+    EXPECT_EQ(m_file.m_info.sample_rate, 44100u);
+}
+
+// Between WAVE and AIFF a float file stays float; an integer one takes the
+// plain kind of the other type and keeps its width.
+TEST_F(DialogFilePropertiesTest, WaveToAiffKeepsFloatsFloat)
+{
+    struct Case
+    {
+        int32_t subformat;
+        uint16_t bits;
+        const char *kind;
+        const char *bits_shown;
+    };
+    for (const Case c : {Case{FILE_SUBFORMAT__FLOAT, 64, "03 - AIFF-C float", "64 float"},
+                         Case{FILE_SUBFORMAT__PCM, 16, "01 - AIFF", "16"}})
+    {
+        SCOPED_TRACE(c.kind);
+        File_Set(FILE_FORMAT__RIFF, c.subformat, c.bits, 48000);
+        Run([&c](DialogFileProperties &dialog) {
+            Choice_Select(dialog.m_choice_format, 2);
+            EXPECT_EQ(dialog.m_choice_subformat->GetStringSelection(), c.kind);
+            EXPECT_EQ(dialog.m_choice_bits_per_sample->GetStringSelection(), c.bits_shown);
+            EXPECT_EQ(dialog.m_combo_sample_rate->GetValue(), "48000");
+            Button_Click(&dialog, wxID_OK);
+        });
+        EXPECT_EQ(m_file.m_info.format, FILE_FORMAT__AIFF);
+        EXPECT_EQ(m_file.m_info.subformat, c.subformat);
+        EXPECT_EQ(m_file.m_info.bits_per_sample, c.bits);
+    }
 }
 
 // A typed rate is decimal whatever zeros lead it ("044100" is not octal 18496 Hz);

@@ -262,9 +262,11 @@ TEST_F(MenusTest, OpenAddsTheChosenFiles)
             EXPECT_EQ(chooser->GetName(), "filedlg");
             EXPECT_TRUE(chooser->HasFlag(wxFD_MULTIPLE));
             EXPECT_EQ(chooser->GetWildcard(),
-                      "Microsoft PCM files (*.wav); Raw files (*.raw8; *.raw16; *.raw24; *.raw32)|"
-                      "*.wav;*.raw8;*.raw16;*.raw24;*.raw32|"
+                      "Microsoft PCM files (*.wav); AIFF files (*.aif; *.aiff; *.aifc); "
+                      "Raw files (*.raw8; *.raw16; *.raw24; *.raw32)|"
+                      "*.wav;*.aif;*.aiff;*.aifc;*.raw8;*.raw16;*.raw24;*.raw32|"
                       "Microsoft PCM files (*.wav)|*.wav|"
+                      "AIFF files (*.aif; *.aiff; *.aifc)|*.aif;*.aiff;*.aifc|"
                       "Raw files (*.raw8; *.raw16; *.raw24; *.raw32)|*.raw8;*.raw16;*.raw24;*.raw32|"
                       "All files (*.*)|*.*");
             EXPECT_EQ(chooser->GetFilterIndex(), 0);
@@ -533,6 +535,15 @@ TEST_F(MenusTest, SaveChooserOffersTheFilesOwnFormat)
     project.m_files[1]->m_info.bits_per_sample = 24;
     expect("Raw files (*.raw8; *.raw16; *.raw24; *.raw32)|*.raw24|All files (*.*)|*.*");
     m_frame->m_menu_file.SaveFile(1);
+    // AIFF: a name typed without extension gets ".aiff", or ".aifc" for the AIFF-C kinds.
+    project.m_files[1]->m_info.format = FILE_FORMAT__AIFF;
+    project.m_files[1]->m_info.subformat = FILE_SUBFORMAT__PCM;
+    expect("AIFF files (*.aif; *.aiff; *.aifc)|*.aiff;*.aif;*.aifc|All files (*.*)|*.*");
+    m_frame->m_menu_file.SaveFile(1);
+    project.m_files[1]->m_info.subformat = FILE_SUBFORMAT__AIFC_SOWT;
+    expect("AIFF files (*.aif; *.aiff; *.aifc)|*.aifc;*.aif;*.aiff|All files (*.*)|*.*");
+    m_frame->m_menu_file.SaveFile(1);
+    project.m_files[1]->m_info.format = FILE_FORMAT__RAW;
 
     // An unknown bits-per-sample value is reported and offers "*.raw".
     project.m_files[1]->m_info.bits_per_sample = 12;
