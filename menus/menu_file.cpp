@@ -39,8 +39,8 @@ void Menu_File::Create()
     m_menu->Append(ID_FILE__NEW_WAVE, "&New wave", "Additively create new wave");
     m_menu->Append(ID_FILE__OPEN_ADD, "&Open or/and Add", "Additively open file");
     m_menu->Append(ID_FILE__RECENT, "Recent files", m_menu_recent, "Open a recently used file");
-    m_menu->Append(ID_FILE__SAVE, "Save\tCtrl+S", "Save every changed file where it is");
-    m_menu->Append(ID_FILE__SAVE_AS, "Save as...\tCtrl+Shift+S", "Save the file of the selected waves under a new name");
+    m_menu->Append(ID_FILE__SAVE, "Save\tCtrl+S", "Save changed files where they are");
+    m_menu->Append(ID_FILE__SAVE_AS, "Save as...\tCtrl+Shift+S", "Save a file under a new name");
     m_menu->Append(ID_FILE__SAVE_SELECTED, "&Save selected files", "Save selected files of project");
     m_menu->Append(ID_FILE__SAVE_ALL, "&Save all files", "Save all files of project");
     m_menu->Append(ID_FILE__CLOSE, "&Close", "Close current wave");

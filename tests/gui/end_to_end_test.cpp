@@ -154,8 +154,8 @@ protected:
 } // namespace
 
 // Halve the left channel only. The file keeps the right channel's rate (its last
-// wave's) and the longest length; saving stops at the halved wave's end with a
-// warning and writes only complete frames.
+// wave's) and the longest length; saving writes every sample of the right
+// channel, and the halved left one ends in silence, with a warning.
 TEST_F(EndToEndTest, HalveTheFirstWaveAndSave)
 {
     Open({"a_stereo.wav", "b_mono.raw16"});
@@ -176,11 +176,11 @@ TEST_F(EndToEndTest, HalveTheFirstWaveAndSave)
         left.push_back(int32_t((int64_t(left_in[2 * k]) + partner) >> 1));
     }
     left = Stored16(left);
-    const uint32_t frames = (FRAMES + 1) / 2;
-    const std::vector<int32_t> right(right_in.begin(), right_in.begin() + frames);
+    left.resize(FRAMES, 0);
+    const std::vector<int32_t> &right = right_in;
 
     const std::vector<uint8_t> saved = File_ReadBytes(m_dir.Path() + "/halved.wav");
-    Header_Check(saved, RATE, frames);
+    Header_Check(saved, RATE, FRAMES);
     EXPECT_EQ(Channel_Samples(saved, 2, 0), left);
     EXPECT_EQ(Channel_Samples(saved, 2, 1), right);
     Reopen_Check("halved.wav", RATE, left, right);

@@ -287,6 +287,10 @@ TEST_F(ProgressGuiTest, CancelledSaveKeepsTheOldFile)
         // Only the first file's chooser: the Cancel ends the whole command.
         DialogResponder responder;
         responder.Expect(Chooser_SaveAs(out.Path(), "old.raw16"));
+        responder.Expect([](wxDialog *dialog) -> int {
+            EXPECT_EQ(dialog->GetTitle(), "Replace file");
+            return wxID_YES;
+        });
         m_frame->m_menu_file.Files_Save(true);
     }
     m_clock.m_on_look = nullptr;

@@ -2,6 +2,10 @@
 // question about unsaved files on Exit, on the close box and on File > Close.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -272,20 +276,25 @@ TEST_F(UndoTest, ExitQuestionDiscardExits)
     EXPECT_EQ(File_Read(m_stereo), stereo_bytes);
 }
 
-// Save writes every changed file (asking for a name where none was chosen), then
-// exits; a save cancelled on the way keeps the program running.
+// Save writes every changed file where it is, then exits; a save that fails on
+// the way keeps the program running.
 TEST_F(UndoTest, ExitQuestionSaveWritesThenExits)
 {
     Command(ID_PROCESS__AMPLIFY_DOUBLE);
     const wxWindowID id = m_frame->GetId();
+    // No regular file to replace: the save is refused.
+    const std::string aside = m_mono + ".aside";
+    ASSERT_EQ(rename(m_mono.c_str(), aside.c_str()), 0);
+    ASSERT_EQ(mkdir(m_mono.c_str(), 0755), 0);
     {
         DialogResponder responder;
         responder.Expect(Question(wxID_YES, {{0, m_mono}}));
-        responder.Expect(Chooser_Cancel());
         Command(ID_FILE__EXIT);
-        EXPECT_EQ(responder.Shown(), 2);
+        EXPECT_EQ(responder.Shown(), 1);
     }
     EXPECT_TRUE(Frame_IsAlive(id));
+    ASSERT_EQ(rmdir(m_mono.c_str()), 0);
+    ASSERT_EQ(rename(aside.c_str(), m_mono.c_str()), 0);
 
     const Wave &wave = *Project_Get().m_waves[0];
     std::string expected;
@@ -298,13 +307,12 @@ TEST_F(UndoTest, ExitQuestionSaveWritesThenExits)
     {
         DialogResponder responder;
         responder.Expect(Question(wxID_YES, {{0, m_mono}}));
-        responder.Expect(Chooser_SaveAs(m_dir.Path(), "louder.raw16"));
         Command(ID_FILE__EXIT);
-        EXPECT_EQ(responder.Shown(), 2);
+        EXPECT_EQ(responder.Shown(), 1);
     }
     EXPECT_FALSE(Frame_IsAlive(id));
     m_frame = nullptr;
-    EXPECT_EQ(File_Read(m_dir.Path() + "/louder.raw16"), expected);
+    EXPECT_EQ(File_Read(m_mono), expected);
 }
 
 // Nothing changed, or a close that cannot be refused: no question.
