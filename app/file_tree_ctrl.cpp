@@ -1,19 +1,18 @@
 #include "app/file_tree_ctrl.h"
 
 #include <algorithm>
-#include <set>
+#include <vector>
 
 #include <wx/menu.h>
 #include <wx/settings.h>
 
 #include "app/event_types.h"
 #include "base/message.h"
-#include "data/wave.h"
+#include "command/commands.h"
 #include "dialogs/dialog_file_properties.h"
 #include "dialogs/dialog_file_waves.h"
 #include "dialogs/dialog_samples.h"
 #include "sound/file.h"
-#include "sound/history_action.h"
 #include "sound/project.h"
 
 wxBEGIN_EVENT_TABLE(FileTreeCtrl, FileTreeCtrlBase)
@@ -29,9 +28,10 @@ wxBEGIN_EVENT_TABLE(FileTreeCtrl, FileTreeCtrlBase)
     EVT_CHAR(FileTreeCtrl::OnChar)
 wxEND_EVENT_TABLE()
 
-FileTreeCtrl::FileTreeCtrl(File &file, Project &project, wxWindow *parent, wxWindowID id, const wxPoint &pos,
-                           const wxSize &size, long style, const wxValidator &validator, const wxString &name)
-    : FileTreeCtrlBase(file, project, parent, id, pos, size, style, validator, name)
+FileTreeCtrl::FileTreeCtrl(File &file, Project &project, Commands &commands, wxWindow *parent, wxWindowID id,
+                           const wxPoint &pos, const wxSize &size, long style, const wxValidator &validator,
+                           const wxString &name)
+    : FileTreeCtrlBase(file, project, parent, id, pos, size, style, validator, name), m_commands(commands)
 {
     Populate();
     // A mark kept over a rebuild is shown at once, so the tree never hides which
@@ -117,13 +117,6 @@ void FileTreeCtrl::DisplayUpdate_Send()
     GetEventHandler()->ProcessEvent(event);
 }
 
-void FileTreeCtrl::WavesChanging_Send()
-{
-    wxNotifyEvent event(EVENT_TYPE__WAVES_CHANGING, GetId());
-    event.SetEventObject(this);
-    GetEventHandler()->ProcessEvent(event);
-}
-
 FileTreeItemData *FileTreeCtrl::Selection_GetFirst(wxTreeItemId &first)
 {
     wxArrayTreeItemIds selections;
@@ -156,30 +149,23 @@ void FileTreeCtrl::PopupMenu_Wave(const wxTreeItemId &id, const wxPoint &point)
 
 void FileTreeCtrl::Waves_Manage()
 {
-    WavesChanging_Send();
-    {
-        // It runs and applies its result inside its constructor.
-        HistoryAction action(m_project.m_history, "Manage wave(s)");
-        delete new DialogFileAddRemoveWaves(this, m_file, m_project);
-    }
+    std::vector<int32_t> wave_ixs;
+    if (DialogFileAddRemoveWaves(this, m_file, m_project).Waves_Ask(wave_ixs))
+        m_commands.File_Waves_Set(uint32_t(m_file.m_project_ix), wave_ixs);
     Rebuild();
 }
 
 void FileTreeCtrl::Properties_Show()
 {
-    WavesChanging_Send();
-    HistoryAction action(m_project.m_history, "Properties");
-    delete new DialogFileProperties(this, m_file);
+    FileProperties properties;
+    if (DialogFileProperties(this, m_file).Properties_Ask(properties))
+        m_commands.File_Properties_Set(uint32_t(m_file.m_project_ix), properties);
 }
 
 void FileTreeCtrl::Waves_Remove()
 {
-    WavesChanging_Send();
     Selection_ToFile();
-    {
-        HistoryAction action(m_project.m_history, "Remove wave(s)");
-        m_file.SelectedWaves_Remove();
-    }
+    m_commands.File_Waves_Remove(uint32_t(m_file.m_project_ix), m_file.m_selected_waves);
     Rebuild();
 }
 
@@ -194,32 +180,13 @@ void FileTreeCtrl::Waves_Samples_InsertRemove(bool insert)
     uint64_t samples_num = 0;
     const bool is_samples_num_known = m_file.SelectedWaves_GetSamplesNum(samples_num);
 
-    auto *dialog = new DialogSamples(this, insert ? "Insert samples" : "Remove samples", insert);
-    if (dialog->ShowModal_Samples(is_samples_num_known, samples_num))
+    DialogSamples dialog(this, insert ? "Insert samples" : "Remove samples", insert);
+    if (dialog.ShowModal_Samples(is_samples_num_known, samples_num))
     {
-        WavesChanging_Send();
-        {
-            HistoryAction action(m_project.m_history, insert ? "Samples insert" : "Samples remove");
-            // A wave that stands in the file twice is still changed once.
-            std::set<const Wave *> done;
-            for (int32_t ix : m_file.m_selected_waves)
-            {
-                if (ix < 0 || ix >= m_file.m_containing_waves_num)
-                    continue;
-                Wave *wave = m_file.m_waves[size_t(ix)];
-                if (!done.insert(wave).second)
-                    continue;
-                if (insert)
-                    wave->Samples_Insert(dialog->m_offset, dialog->m_count);
-                else
-                    wave->Samples_Remove(dialog->m_offset, dialog->m_count);
-            }
-            if (dialog->m_update_file_info)
-                m_file.Info_UpdateFromWaves();
-        }
+        m_commands.File_Samples_InsertRemove(uint32_t(m_file.m_project_ix), m_file.m_selected_waves, insert,
+                                             dialog.m_offset, dialog.m_count, dialog.m_update_file_info);
         DisplayUpdate_Send();
     }
-    delete dialog;
     Rebuild();
 }
 

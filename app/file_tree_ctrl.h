@@ -5,6 +5,7 @@
 #include <wx/treectrl.h> // the generic tree comes with it
 #include <wx/generic/treectlg.h>
 
+class Commands;
 class File;
 class Project;
 class wxMenu;
@@ -61,8 +62,9 @@ public:
 class FileTreeCtrl : public FileTreeCtrlBase
 {
 public:
-    FileTreeCtrl(File &file, Project &project, wxWindow *parent, wxWindowID id, const wxPoint &pos,
-                 const wxSize &size, long style, const wxValidator &validator, const wxString &name);
+    FileTreeCtrl(File &file, Project &project, Commands &commands, wxWindow *parent, wxWindowID id,
+                 const wxPoint &pos, const wxSize &size, long style, const wxValidator &validator,
+                 const wxString &name);
 
     void Populate();
     void Rebuild() override;
@@ -75,8 +77,6 @@ public:
     // Clears the marks of all files in all trees, through the frame.
     void File_SelectExclusive();
     void DisplayUpdate_Send();
-    // Has playback stopped (through the frame) before the file or its waves change.
-    void WavesChanging_Send();
 
     void PopupMenu_File(const wxTreeItemId &id, const wxPoint &point);
     void PopupMenu_Wave(const wxTreeItemId &id, const wxPoint &point);
@@ -85,6 +85,9 @@ public:
     void Properties_Show();
     void Waves_Remove();
     void Waves_Samples_InsertRemove(bool insert);
+
+    // Every change the tree's commands make goes through here.
+    Commands &m_commands;
 
     void OnItemRClick(wxTreeEvent &event);
     void OnChar(wxKeyEvent &event);

@@ -37,7 +37,6 @@ wxBEGIN_EVENT_TABLE(Frame, wxFrame)
     EVT_CHAR(Frame::OnChar)
     EVT_COMMAND(wxID_ANY, EVENT_TYPE__DISPLAY_UPDATE, Frame::OnDisplayUpdate)
     EVT_COMMAND(wxID_ANY, EVENT_TYPE__FORWARD_TO_WINDOW_FILES, Frame::OnForwardToWindowFiles)
-    EVT_COMMAND(wxID_ANY, EVENT_TYPE__WAVES_CHANGING, Frame::OnWavesChanging)
     EVT_MENU(ID_FILE__OPEN_ADD, Frame::OnOpenAdd)
     EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, Frame::OnRecentFile)
     EVT_DROP_FILES(Frame::OnDropFiles)
@@ -98,7 +97,7 @@ Frame::Frame()
     m_splitter_1 = new WindowSplitter(this, "1");
     m_splitter_2 = new WindowSplitter(m_splitter_1, "2");
 
-    m_window_files = new WindowFiles(m_splitter_2, m_project);
+    m_window_files = new WindowFiles(m_splitter_2, m_project, m_commands);
     MessageLog *log = MessageLog_Create(m_splitter_2);
     m_display = new Display(m_splitter_1, m_project);
 
@@ -168,6 +167,8 @@ Frame::Frame()
 
     m_menu_view.Display_Set(m_display);
     m_project.m_history.Listener_Set([this] { Changes_Show(); });
+    // The device never reads samples that are being replaced or freed.
+    m_commands.Listener_BeforeChange([this] { Playback_Stop(); });
     m_display->Listener_Set([this] { m_menu_edit.Items_Update(); });
     m_menu_edit.Items_Update();
     Bind(wxEVT_CHAR_HOOK, &Frame::OnCharHook, this);
@@ -181,6 +182,7 @@ Frame::~Frame()
 {
     Playback_Stop();
     m_project.m_history.Listener_Set(nullptr);
+    m_commands.Listener_BeforeChange(nullptr);
     m_display->Listener_Set(nullptr);
     PopEventHandler(false);
     PopEventHandler(false);
@@ -369,11 +371,6 @@ void Frame::Playback_Stop()
     m_menu_play.Stop();
 }
 
-void Frame::OnWavesChanging(wxCommandEvent &)
-{
-    Playback_Stop();
-}
-
 void Frame::OnOpenAdd(wxCommandEvent &)
 {
     const bool had_waves = m_project.m_waves_num != 0;
@@ -446,8 +443,6 @@ void Frame::OnSaveAs(wxCommandEvent &)
 
 void Frame::OnClose(wxCommandEvent &)
 {
-    // The file's waves may lose their samples with it.
-    Playback_Stop();
     m_menu_file.File_Close();
     m_window_files->Trees_Rebuild(m_project.m_files.data(), m_project.m_files_num);
 }
@@ -483,17 +478,13 @@ void Frame::Changes_Show()
 
 void Frame::OnUndo(wxCommandEvent &)
 {
-    // The step gives other sample arrays back to the waves.
-    Playback_Stop();
-    if (m_menu_edit.Undo())
+    if (m_commands.Undo().IsDone())
         Undone_Show();
 }
 
 void Frame::OnRedo(wxCommandEvent &)
 {
-    // The step gives other sample arrays back to the waves.
-    Playback_Stop();
-    if (m_menu_edit.Redo())
+    if (m_commands.Redo().IsDone())
         Undone_Show();
 }
 

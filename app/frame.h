@@ -8,6 +8,7 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include "command/commands.h"
 #include "menus/menu_analyze.h"
 #include "menus/menu_edit.h"
 #include "menus/menu_file.h"
@@ -52,6 +53,8 @@ public:
     void Playback_Stop();
 
     Project m_project;
+    // Every change the user makes goes through it.
+    Commands m_commands{m_project};
     Menu_File m_menu_file;
     Menu_Edit m_menu_edit;
     Menu_View m_menu_view;
@@ -79,7 +82,6 @@ private:
     void OnChar(wxKeyEvent &event);
     void OnDisplayUpdate(wxCommandEvent &event);
     void OnForwardToWindowFiles(wxCommandEvent &event);
-    void OnWavesChanging(wxCommandEvent &event);
     // Widens the status bar's fields to the texts the display and the menus put there.
     void StatusFields_Fit();
     void OnShow(wxShowEvent &event);

@@ -9,9 +9,9 @@ wxBEGIN_EVENT_TABLE(WindowFiles, wxScrolledWindow)
     EVT_COMMAND(wxID_ANY, EVENT_TYPE__FILES_UNSELECT, WindowFiles::OnFilesUnselect)
 wxEND_EVENT_TABLE()
 
-WindowFiles::WindowFiles(wxWindow *parent, Project &project)
+WindowFiles::WindowFiles(wxWindow *parent, Project &project, Commands &commands)
     : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL, "panel"),
-      m_parent_window(parent), m_project(project)
+      m_parent_window(parent), m_project(project), m_commands(commands)
 {
 }
 
@@ -23,7 +23,7 @@ void WindowFiles::Trees_Rebuild(std::unique_ptr<File> *files, uint32_t files_num
     // Positions are given unscrolled, whatever the panel shows now.
     Scroll(0, 0);
     for (uint32_t i = 0; i < files_num; ++i)
-        m_trees.push_back(new FileTreeCtrl(*files[i], m_project, this, wxID_ANY,
+        m_trees.push_back(new FileTreeCtrl(*files[i], m_project, m_commands, this, wxID_ANY,
                                            wxPoint(int(i) * FILE_TREE_CTRL__WIDTH, 0),
                                            wxSize(FILE_TREE_CTRL__WIDTH, FILE_TREE_CTRL__HEIGHT), wxTR_MULTIPLE,
                                            wxDefaultValidator, "treeCtrl"));

@@ -6,6 +6,7 @@
 
 #include <wx/scrolwin.h>
 
+class Commands;
 class File;
 class FileTreeCtrl;
 class Project;
@@ -16,7 +17,7 @@ class Project;
 class WindowFiles : public wxScrolledWindow
 {
 public:
-    WindowFiles(wxWindow *parent, Project &project);
+    WindowFiles(wxWindow *parent, Project &project, Commands &commands);
 
     // Replaces all trees by one per file, in the project's order.
     void Trees_Rebuild(std::unique_ptr<File> *files, uint32_t files_num);
@@ -25,6 +26,7 @@ public:
 
     wxWindow *m_parent_window;
     Project &m_project;
+    Commands &m_commands;
     std::vector<FileTreeCtrl *> m_trees; // owned by the toolkit as children of the panel
 
 private:

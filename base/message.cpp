@@ -26,13 +26,17 @@ const char *Level_GetName(MessageLevel level)
     return "?";
 }
 
-void Message_Send(MessageLevel level, const char *format, va_list args)
+void Message_Deliver(const MessageSink &sink, MessageLevel level, const std::string &text)
 {
-    const std::string text = String_FormatV(format, args);
-    if (Sink())
-        Sink()(level, text);
+    if (sink)
+        sink(level, text);
     else
         std::fprintf(stderr, "%s: %s\n", Level_GetName(level), text.c_str());
+}
+
+void Message_Send(MessageLevel level, const char *format, va_list args)
+{
+    Message_Deliver(Sink(), level, String_FormatV(format, args));
 }
 
 } // namespace
@@ -55,3 +59,17 @@ MESSAGE_FUNCTION(Message_Notify, MessageLevel::Notify)
 MESSAGE_FUNCTION(Message_Warning, MessageLevel::Warning)
 MESSAGE_FUNCTION(Message_Error, MessageLevel::Error)
 MESSAGE_FUNCTION(Message_ProgramError, MessageLevel::ProgramError)
+
+MessageFirstProblem::MessageFirstProblem()
+{
+    m_previous = Message_SinkSet([this](MessageLevel level, const std::string &text) {
+        if (m_text.empty() && (level == MessageLevel::Warning || level == MessageLevel::Error))
+            m_text = text;
+        Message_Deliver(m_previous, level, text);
+    });
+}
+
+MessageFirstProblem::~MessageFirstProblem()
+{
+    Message_SinkSet(std::move(m_previous));
+}

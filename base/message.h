@@ -24,3 +24,22 @@ void Message_Notify(const char *format, ...) __attribute__((format(printf, 1, 2)
 void Message_Warning(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void Message_Error(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void Message_ProgramError(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// While it lives, remembers the first warning or error sent (the messages still
+// reach the installed sink): a command says why it did not act in the words the
+// log shows. Scopes nest; each remembers what was sent while it lived.
+class MessageFirstProblem
+{
+public:
+    MessageFirstProblem();
+    ~MessageFirstProblem();
+    MessageFirstProblem(const MessageFirstProblem &) = delete;
+    MessageFirstProblem &operator=(const MessageFirstProblem &) = delete;
+
+    // Empty while no warning or error was sent.
+    const std::string &Text_Get() const { return m_text; }
+
+private:
+    MessageSink m_previous;
+    std::string m_text;
+};

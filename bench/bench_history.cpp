@@ -39,7 +39,6 @@ public:
             m_project.m_waves[i] = std::make_unique<Wave>();
             m_project.m_waves[i]->Data_Allocate(0);
             m_project.m_waves[i]->m_project_ix = int32_t(i);
-            m_project.m_is_wave_selected[i] = true;
         }
         m_project.m_waves_num = 2;
         Reset();
@@ -89,7 +88,7 @@ BenchPair &HourPair_Halved()
     {
         pair = std::make_unique<BenchPair>(HOUR_SAMPLES);
         HistoryAction action(pair->m_project.m_history, "Sample rate half");
-        pair->m_project.Waves_ForEachSelected(Wave_Half, nullptr);
+        pair->m_project.Waves_ForEachSelected({0, 1}, Wave_Half, nullptr);
     }
     return *pair;
 }
@@ -158,10 +157,10 @@ void Process_Pair(benchmark::State &state)
         if (recorded)
         {
             HistoryAction action(project.m_history, "Process");
-            project.Waves_ForEachSelected(function, nullptr);
+            project.Waves_ForEachSelected({0, 1}, function, nullptr);
         }
         else
-            project.Waves_ForEachSelected(function, nullptr);
+            project.Waves_ForEachSelected({0, 1}, function, nullptr);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * 2 * TEN_MINUTES_SAMPLES);

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "base/message.h"
+#include "command/commands.h"
 #include "data/sample_array.h"
 #include "sound/project.h"
 
@@ -34,11 +35,11 @@ public:
         for (uint64_t i = 0; i < HOUR_SAMPLES; ++i)
             wave.m_data[i] = static_cast<int32_t>(random());
         wave.m_sample_rate = RATE;
-        m_project.m_is_wave_selected[0] = true;
         m_project.m_waves_num = 1;
     }
 
     Project m_project;
+    Commands m_commands{m_project};
 };
 
 BenchHourWave &HourWave()
@@ -52,9 +53,10 @@ const TimeRange MIDDLE_MINUTE{int64_t(1770) * MOMENT_SECOND, int64_t(1830) * MOM
 void Range_DeleteMinuteFromHour(benchmark::State &state)
 {
     Project &project = HourWave().m_project;
+    Commands &commands = HourWave().m_commands;
     for (auto _ : state)
     {
-        if (!project.Range_Delete(MIDDLE_MINUTE))
+        if (!commands.Range_Delete({0}, MIDDLE_MINUTE).IsDone())
             state.SkipWithError("nothing deleted");
         benchmark::ClobberMemory();
         // The wave gets its hour back and the step with the shorter array goes.
@@ -70,9 +72,10 @@ BENCHMARK(Range_DeleteMinuteFromHour)->Iterations(8)->Unit(benchmark::kMilliseco
 void Range_CropMinuteFromHour(benchmark::State &state)
 {
     Project &project = HourWave().m_project;
+    Commands &commands = HourWave().m_commands;
     for (auto _ : state)
     {
-        if (!project.Range_Crop(MIDDLE_MINUTE))
+        if (!commands.Range_Crop({0}, MIDDLE_MINUTE).IsDone())
             state.SkipWithError("nothing cropped");
         benchmark::ClobberMemory();
         state.PauseTiming();
@@ -86,9 +89,10 @@ BENCHMARK(Range_CropMinuteFromHour)->Iterations(8)->Unit(benchmark::kMillisecond
 void Range_InsertMinuteOfSilenceIntoHour(benchmark::State &state)
 {
     Project &project = HourWave().m_project;
+    Commands &commands = HourWave().m_commands;
     for (auto _ : state)
     {
-        if (!project.Silence_Insert(MIDDLE_MINUTE.begin, MIDDLE_MINUTE.end - MIDDLE_MINUTE.begin))
+        if (!commands.Silence_Insert({0}, MIDDLE_MINUTE.begin, MIDDLE_MINUTE.end - MIDDLE_MINUTE.begin).IsDone())
             state.SkipWithError("nothing inserted");
         benchmark::ClobberMemory();
         state.PauseTiming();

@@ -1,136 +1,80 @@
 #include "cli/batch_run.h"
 
-#include <algorithm>
 #include <set>
 
 #include "base/message.h"
 #include "cli/batch_console.h"
-#include "data/wave.h"
+#include "command/commands.h"
 #include "sound/file.h"
 #include "sound/level_report.h"
 #include "sound/project.h"
 
-namespace {
-
-// One operation on one wave, with whether the wave refused it.
-struct WaveStep
+bool BatchOperation_Apply(Project &project, const BatchOperation &operation, std::FILE *report)
 {
-    const BatchOperation *operation;
-    bool is_refused = false;
-};
-
-// The samples number an operation gives a wave of `samples_num` samples; false
-// when the wave refuses it for its offset.
-bool SamplesNum_Expected(const BatchOperation &operation, uint64_t samples_num, uint64_t &expected)
-{
+    Commands commands(project);
+    const WaveSelection all = WaveSelection::All(project.m_waves_num);
+    const File &file = *project.m_files[0];
+    FileProperties properties{file.m_info.format, file.m_info.subformat, file.m_info.sample_rate,
+                              file.m_info.bits_per_sample};
+    std::set<int32_t> positions;
+    for (int32_t ix = 0; ix < file.m_containing_waves_num; ++ix)
+        positions.insert(ix);
+    CommandResult result;
     switch (operation.kind)
     {
-    case BatchOperationKind::Half: expected = (samples_num + 1) >> 1; return true;
-    case BatchOperationKind::Double: expected = 2 * samples_num; return true;
+    case BatchOperationKind::Half: result = commands.Samplerate_Half(all); break;
+    case BatchOperationKind::Double: result = commands.Samplerate_Double(all); break;
     case BatchOperationKind::Resample:
-        expected = samples_num * operation.cycle_size_out / operation.cycle_size_in;
-        return true;
-    case BatchOperationKind::Insert:
-    {
-        const uint64_t offset = operation.offset == WAVE_SAMPLES__ALL ? samples_num : operation.offset;
-        if (offset > samples_num || operation.count > UINT64_MAX - samples_num)
-            return false;
-        expected = samples_num + operation.count;
-        return true;
-    }
-    case BatchOperationKind::Remove:
-        if (operation.offset > samples_num)
-            return false;
-        expected = samples_num - std::min(operation.count, samples_num - operation.offset);
-        return true;
-    default: expected = samples_num; return true;
-    }
-}
-
-// Every operation but amplification commits a new array of a known size, and a
-// wave that refuses keeps its old one: the size tells whether it was done.
-void Wave_Step(void *user_data, Wave &wave)
-{
-    WaveStep &step = *static_cast<WaveStep *>(user_data);
-    const BatchOperation &operation = *step.operation;
-    uint64_t expected = 0;
-    const bool is_possible = SamplesNum_Expected(operation, wave.m_samples_num, expected);
-    switch (operation.kind)
-    {
-    case BatchOperationKind::Half: wave.Process_Samples_Half(); break;
-    case BatchOperationKind::Double: wave.Process_Samples_Double(); break;
-    case BatchOperationKind::Resample:
-        wave.Process_Resample(operation.cycle_size_out, operation.cycle_size_in, operation.change_samplerate);
+        result = commands.Resample(all, operation.cycle_size_out, operation.cycle_size_in, operation.change_samplerate);
         break;
-    case BatchOperationKind::Amplify: wave.Process_Amplify(operation.multiply_quant, operation.divide_quant); break;
-    case BatchOperationKind::Insert: wave.Samples_Insert(operation.offset, operation.count); break;
-    case BatchOperationKind::Remove: wave.Samples_Remove(operation.offset, operation.count); break;
-    default: return;
-    }
-    if (!is_possible || wave.m_samples_num != expected)
-        step.is_refused = true;
-}
-
-} // namespace
-
-bool BatchOperation_Apply(Project &project, File &file, const BatchOperation &operation, std::FILE *report)
-{
-    WaveStep step{&operation};
-    switch (operation.kind)
-    {
-    case BatchOperationKind::Half:
-    case BatchOperationKind::Double:
-    case BatchOperationKind::Resample:
     case BatchOperationKind::Amplify:
-        project.Waves_ForEachSelected(Wave_Step, &step);
+        result = commands.Amplify(all, operation.multiply_quant, operation.divide_quant);
         break;
     case BatchOperationKind::Insert:
     case BatchOperationKind::Remove:
-    {
-        // A wave that stands in the file twice is still changed once.
-        std::set<const Wave *> done;
-        for (int32_t ix = 0; ix < file.m_containing_waves_num; ++ix)
-            if (done.insert(file.m_waves[size_t(ix)]).second)
-                Wave_Step(&step, *file.m_waves[size_t(ix)]);
-        file.Info_UpdateFromWaves();
+        result = commands.File_Samples_InsertRemove(0, positions, operation.kind == BatchOperationKind::Insert,
+                                                    operation.offset, operation.count, true);
         break;
-    }
     case BatchOperationKind::Levels:
-        std::fputs(LevelReport_Text(project).c_str(), report);
+        std::fputs(LevelReport_Text(project, all).c_str(), report);
         std::fflush(report);
+        return true;
+    case BatchOperationKind::SetRate:
+        properties.sample_rate = operation.value;
+        result = commands.File_Properties_Set(0, properties);
         break;
-    case BatchOperationKind::SetRate: file.SampleRate_Set(operation.value); break;
     case BatchOperationKind::SetBits:
         // Integer widths: a float file becomes PCM.
-        if (File::Format_HasSubformats(file.m_info.format) && file.m_info.subformat == FILE_SUBFORMAT__FLOAT)
-            file.m_info.subformat = FILE_SUBFORMAT__PCM;
-        file.BitsPerSample_Set(static_cast<uint16_t>(operation.value));
+        if (File::Subformat_IsFloat(properties.format, properties.subformat))
+            properties.subformat = FILE_SUBFORMAT__PCM;
+        properties.bits_per_sample = static_cast<uint16_t>(operation.value);
+        result = commands.File_Properties_Set(0, properties);
         break;
     case BatchOperationKind::SetSubformat:
-        if (!File::Format_HasSubformats(file.m_info.format))
+        if (!File::Format_HasSubformats(properties.format))
         {
             Message_Error("BatchOperation_Apply () :  only a WAVE or AIFF file has a subformat; \"set format riff\" "
                           "first");
             return false;
         }
-        file.m_info.subformat = static_cast<int32_t>(operation.value);
+        properties.subformat = static_cast<int32_t>(operation.value);
         // Floats are 32 or 64 bits, integers at most 32.
-        if (operation.value == FILE_SUBFORMAT__FLOAT && file.m_info.bits_per_sample != 64)
-            file.BitsPerSample_Set(32);
-        if (operation.value == FILE_SUBFORMAT__PCM && file.m_info.bits_per_sample > 32)
-            file.BitsPerSample_Set(32);
+        if (operation.value == FILE_SUBFORMAT__FLOAT && properties.bits_per_sample != 64)
+            properties.bits_per_sample = 32;
+        if (operation.value == FILE_SUBFORMAT__PCM && properties.bits_per_sample > 32)
+            properties.bits_per_sample = 32;
+        result = commands.File_Properties_Set(0, properties);
         break;
     case BatchOperationKind::SetFormat:
-    {
         // As the properties dialog: a file that changes type takes that type's
         // default subformat, floats stay floats between WAVE and AIFF.
-        const int32_t format = static_cast<int32_t>(operation.value);
-        file.m_info.subformat = File::Subformat_ForFormat(file.m_info.format, file.m_info.subformat, format);
-        file.m_info.format = format;
+        properties.subformat =
+            File::Subformat_ForFormat(properties.format, properties.subformat, static_cast<int32_t>(operation.value));
+        properties.format = static_cast<int32_t>(operation.value);
+        result = commands.File_Properties_Set(0, properties);
         break;
     }
-    }
-    return !step.is_refused;
+    return !result.IsRefused();
 }
 
 bool Batch_File(const BatchArgs &batch_args, size_t file_ix, std::FILE *report, BatchConsole &console)
@@ -151,9 +95,6 @@ bool Batch_File(const BatchArgs &batch_args, size_t file_ix, std::FILE *report, 
         Message_Error("Batch_File () :  no waves loaded from file :  \"%s\"", path.c_str());
         return false;
     }
-    for (uint32_t i = 0; i < project.m_waves_num; ++i)
-        project.m_is_wave_selected[i] = true;
-
     if (batch_args.inputs.size() > 1 && !batch_args.operations.empty())
         for (const BatchOperation &operation : batch_args.operations)
             if (operation.kind == BatchOperationKind::Levels)
@@ -166,7 +107,7 @@ bool Batch_File(const BatchArgs &batch_args, size_t file_ix, std::FILE *report, 
     for (const BatchOperation &operation : batch_args.operations)
     {
         console.Progress_Show(file_ix, files_num, operation.text);
-        if (!BatchOperation_Apply(project, file, operation, report))
+        if (!BatchOperation_Apply(project, operation, report))
         {
             Message_Error("Batch_File () :  \"%s\" refused, nothing saved, for file :  \"%s\"",
                           operation.text.c_str(), path.c_str());

@@ -6,7 +6,6 @@
 #include "cli/batch_args.h"
 
 class BatchConsole;
-class File;
 class Project;
 
 // Exit statuses of kelvoran-batch.
@@ -14,15 +13,13 @@ constexpr int BATCH_EXIT__DONE = 0;
 constexpr int BATCH_EXIT__REFUSED = 1; // a file refused, an operation refused on it, or its save failed
 constexpr int BATCH_EXIT__ARGUMENTS = 2;
 
-// Applies one operation to the project's one file, the way the program's command
-// does it: the Process menu's ones through Waves_ForEachSelected on every wave
-// (all selected), which refreshes the file's record after each wave; insertion and
-// removal as the file tree does, on each of the file's waves and then the record;
-// "set" as the file properties dialog does, on the record only; "levels" writes
-// the Analyze menu's report to `report`. False when a wave refused the operation
-// (an offset past its end, or an output array it could not have); the wave's own
-// message says why.
-bool BatchOperation_Apply(Project &project, File &file, const BatchOperation &operation, std::FILE *report);
+// Applies one operation to the project's one file through the program's own
+// commands (Commands): the Process menu's on every wave, insertion and removal as
+// the file tree does them on each of the file's waves, "set" as the file
+// properties dialog does, on the record only; "levels" writes the Analyze menu's
+// report to `report`. False when the command was refused (an offset past a
+// wave's end, an output array it could not have); the log says why.
+bool BatchOperation_Apply(Project &project, const BatchOperation &operation, std::FILE *report);
 
 // Opens input `file_ix` into a project of its own, applies the chain and saves
 // the result where BatchArgs_OutputPath says. False when the file was refused,

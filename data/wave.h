@@ -140,48 +140,52 @@ public:
 
     // Processing. Each operation replaces the samples in one commit, dropping the
     // pyramid, and changes nothing when the output array cannot be had. Messages go
-    // to the log; none reports plain success except the rate notices.
+    // to the log; none reports plain success except the rate notices. Each answers
+    // whether it was carried out: false after a refusal (with its message) or when
+    // memory ran out.
 
     // `value` limited to the signed 32-bit range; sets m_is_level_cut when it had to limit.
     int32_t Sample_Clip(int64_t value);
     // Each pair of samples becomes its floor average (an odd last sample pairs with 0);
     // the rate halves, down to 1 with a warning.
-    void Process_Samples_Half();
+    bool Process_Samples_Half();
     // A new sample between every two (the last one between the last sample and the
     // silence after it), by the full-buffer interpolator; the rate doubles unless its
     // top bit is set. An empty wave stays empty and its rate still doubles.
-    void Process_Samples_Double();
+    bool Process_Samples_Double();
     // Every `cycle_size_in` samples become `cycle_size_out`: linear interpolation up,
     // area averaging down. Equal or zero sizes are refused with an error, an output
     // size more than 65536 times the input one (the interpolation step would be 0)
     // with a warning. The rate is rescaled by the same ratio when
     // `change_samplerate`. An empty wave stays empty.
-    void Process_Resample(uint32_t cycle_size_out, uint32_t cycle_size_in, bool change_samplerate);
+    bool Process_Resample(uint32_t cycle_size_out, uint32_t cycle_size_in, bool change_samplerate);
+    // False, with the refusal Process_Resample writes, for sizes it refuses.
+    static bool Process_Resample_IsValid(uint32_t cycle_size_out, uint32_t cycle_size_in);
     // Requires 65536 × cycle_size_in >= cycle_size_out > cycle_size_in > 0.
-    void Process_Resample_Up(uint32_t cycle_size_out, uint32_t cycle_size_in, bool change_samplerate);
+    bool Process_Resample_Up(uint32_t cycle_size_out, uint32_t cycle_size_in, bool change_samplerate);
     // Requires 0 < cycle_size_out < cycle_size_in. Input samples that no output reads
     // are counted in a warning; when no output sample results the wave becomes empty.
-    void Process_Resample_Down(uint32_t cycle_size_out, uint32_t cycle_size_in, bool change_samplerate);
+    bool Process_Resample_Down(uint32_t cycle_size_out, uint32_t cycle_size_in, bool change_samplerate);
     // In place: every sample times multiply / divide (truncated toward zero), clipped,
     // with an error when anything was clipped.
-    void Process_Amplify(uint32_t multiply_quant, uint32_t divide_quant);
+    bool Process_Amplify(uint32_t multiply_quant, uint32_t divide_quant);
     // The same on the `count` samples from `first` only (clipped to the wave); the
     // others stay as they are.
-    void Process_Amplify(uint32_t multiply_quant, uint32_t divide_quant, uint64_t first, uint64_t count);
+    bool Process_Amplify(uint32_t multiply_quant, uint32_t divide_quant, uint64_t first, uint64_t count);
     // False, with the error Process_Amplify writes, for equal quants or a zero one.
     static bool Process_Amplify_IsValid(uint32_t multiply_quant, uint32_t divide_quant);
     // `samples_num` silent samples at `offset` (WAVE_SAMPLES__ALL: at the end). An offset
     // past the end or a size past 64 bits is refused with a warning.
-    void Samples_Insert(uint64_t offset, uint64_t samples_num);
+    bool Samples_Insert(uint64_t offset, uint64_t samples_num);
     // Removes the samples from `offset` on, at most `samples_num` of them: a count
     // reaching past the end (WAVE_SAMPLES__ALL included) removes only what remains.
     // An offset past the end is refused with a warning.
-    void Samples_Remove(uint64_t offset, uint64_t samples_num);
+    bool Samples_Remove(uint64_t offset, uint64_t samples_num);
     // Copies of the `count` samples at `samples` put in at `offset` (WAVE_SAMPLES__ALL:
     // at the end). Refused with a warning as Samples_Insert refuses.
-    void Samples_InsertFrom(uint64_t offset, const int32_t *samples, uint64_t count);
+    bool Samples_InsertFrom(uint64_t offset, const int32_t *samples, uint64_t count);
     // Keeps only the `count` samples from `first` (clipped to the wave; none past its end).
-    void Samples_Crop(uint64_t first, uint64_t count);
+    bool Samples_Crop(uint64_t first, uint64_t count);
     // `out` becomes the `count` samples from `first`, clipped to the wave (empty past its end).
     void Samples_Copy(uint64_t first, uint64_t count, std::vector<int32_t> &out) const;
 
@@ -194,7 +198,7 @@ public:
 private:
     // `count` samples at `offset`: copies of `samples`, or silence when it is null;
     // the refusals name `method`.
-    void Samples_InsertRun(const char *method, uint64_t offset, const int32_t *samples, uint64_t count);
+    bool Samples_InsertRun(const char *method, uint64_t offset, const int32_t *samples, uint64_t count);
     // The first and last sample index under the column at `moment` (last inclusive),
     // saturated instead of wrapped for columns far past the end.
     void Column_GetSampleRange(int64_t moment, int64_t &first, int64_t &last) const;

@@ -174,11 +174,11 @@ int32_t Wave::Sample_Clip(int64_t value)
     return static_cast<int32_t>(value);
 }
 
-void Wave::Process_Samples_Half()
+bool Wave::Process_Samples_Half()
 {
     const uint64_t samples_num = m_samples_num;
     if (!SetSize_ForProcessing((samples_num + 1) >> 1))
-        return;
+        return false;
     const int32_t *in = m_data.get();
     int32_t *out = m_data_processing.get();
     const uint64_t pairs = samples_num >> 1;
@@ -200,13 +200,14 @@ void Wave::Process_Samples_Half()
         m_sample_rate = 1;
     }
     Message_Notify("%d samplerate %u", m_project_ix, m_sample_rate);
+    return true;
 }
 
-void Wave::Process_Samples_Double()
+bool Wave::Process_Samples_Double()
 {
     // An empty wave is doubled into an empty wave, as halving does with it.
     if (!SetSize_ForProcessing(2 * m_samples_num))
-        return;
+        return false;
     m_is_level_cut = false;
     if (m_samples_num)
     {
@@ -227,6 +228,7 @@ void Wave::Process_Samples_Double()
         m_sample_rate *= 2;
     Message_Notify("%d samplerate %u", m_project_ix, m_sample_rate);
     Message_Notify("wave samplerate doubled");
+    return true;
 }
 
 bool Wave::Process_Amplify_IsValid(uint32_t multiply_quant, uint32_t divide_quant)
@@ -249,15 +251,15 @@ bool Wave::Process_Amplify_IsValid(uint32_t multiply_quant, uint32_t divide_quan
     return true;
 }
 
-void Wave::Process_Amplify(uint32_t multiply_quant, uint32_t divide_quant)
+bool Wave::Process_Amplify(uint32_t multiply_quant, uint32_t divide_quant)
 {
-    Process_Amplify(multiply_quant, divide_quant, 0, m_samples_num);
+    return Process_Amplify(multiply_quant, divide_quant, 0, m_samples_num);
 }
 
-void Wave::Process_Amplify(uint32_t multiply_quant, uint32_t divide_quant, uint64_t first, uint64_t count)
+bool Wave::Process_Amplify(uint32_t multiply_quant, uint32_t divide_quant, uint64_t first, uint64_t count)
 {
     if (!Process_Amplify_IsValid(multiply_quant, divide_quant))
-        return;
+        return false;
     first = std::min(first, m_samples_num);
     count = std::min(count, m_samples_num - first);
     // Samples the history keeps must stay as they are: the gain then writes a new
@@ -336,14 +338,15 @@ void Wave::Process_Amplify(uint32_t multiply_quant, uint32_t divide_quant, uint6
         Data_CommitProcessing();
     else
         Mipmap_LevelsFree(WAVE_MIPMAP_LEVELS_NUM - 1);
+    return true;
 }
 
-void Wave::Samples_Insert(uint64_t offset, uint64_t samples_num)
+bool Wave::Samples_Insert(uint64_t offset, uint64_t samples_num)
 {
-    Samples_InsertRun("Samples_Insert", offset, nullptr, samples_num);
+    return Samples_InsertRun("Samples_Insert", offset, nullptr, samples_num);
 }
 
-void Wave::Samples_InsertRun(const char *method, uint64_t offset, const int32_t *samples, uint64_t count)
+bool Wave::Samples_InsertRun(const char *method, uint64_t offset, const int32_t *samples, uint64_t count)
 {
     if (offset == WAVE_SAMPLES__ALL)
         offset = m_samples_num;
@@ -351,18 +354,18 @@ void Wave::Samples_InsertRun(const char *method, uint64_t offset, const int32_t 
     {
         Message_Warning("%s () :  offset %" PRIu64 " is higher than samples number %" PRIu64, method, offset,
                         m_samples_num);
-        return;
+        return false;
     }
     if (count > UINT64_MAX - m_samples_num)
     {
         Message_Warning("%s () :  %" PRIu64 " samples added to %" PRIu64 " samples exceed the 64-bit samples number",
                         method, count, m_samples_num);
-        return;
+        return false;
     }
     // A new array in any case: the history keeps the old one as it is, and `samples`
     // may lie in it.
     if (!SetSize_ForProcessing(m_samples_num + count))
-        return;
+        return false;
     const int32_t *in = m_data.get();
     int32_t *out = m_data_processing.get();
     if (offset)
@@ -374,20 +377,21 @@ void Wave::Samples_InsertRun(const char *method, uint64_t offset, const int32_t 
     if (m_samples_num - offset)
         std::memcpy(out + offset + count, in + offset, (m_samples_num - offset) * sizeof(int32_t));
     Data_CommitProcessing();
+    return true;
 }
 
-void Wave::Samples_Remove(uint64_t offset, uint64_t samples_num)
+bool Wave::Samples_Remove(uint64_t offset, uint64_t samples_num)
 {
     if (offset > m_samples_num)
     {
         Message_Warning("Samples_Remove () :  offset %" PRIu64 " is higher than samples number %" PRIu64, offset,
                         m_samples_num);
-        return;
+        return false;
     }
     // A count reaching past the end, the all-ones marker among them, takes what remains.
     samples_num = std::min(samples_num, m_samples_num - offset);
     if (!SetSize_ForProcessing(m_samples_num - samples_num))
-        return;
+        return false;
     const int32_t *in = m_data.get();
     int32_t *out = m_data_processing.get();
     if (offset)
@@ -396,4 +400,5 @@ void Wave::Samples_Remove(uint64_t offset, uint64_t samples_num)
     if (tail)
         std::memcpy(out + offset, in + offset + samples_num, tail * sizeof(int32_t));
     Data_CommitProcessing();
+    return true;
 }

@@ -6,20 +6,21 @@
 #include "base/message.h"
 #include "data/wave.h"
 
-void Wave::Samples_InsertFrom(uint64_t offset, const int32_t *samples, uint64_t count)
+bool Wave::Samples_InsertFrom(uint64_t offset, const int32_t *samples, uint64_t count)
 {
-    Samples_InsertRun("Samples_InsertFrom", offset, samples, count);
+    return Samples_InsertRun("Samples_InsertFrom", offset, samples, count);
 }
 
-void Wave::Samples_Crop(uint64_t first, uint64_t count)
+bool Wave::Samples_Crop(uint64_t first, uint64_t count)
 {
     first = std::min(first, m_samples_num);
     count = std::min(count, m_samples_num - first);
     if (!SetSize_ForProcessing(count))
-        return;
+        return false;
     if (count)
         std::memcpy(m_data_processing.get(), m_data.get() + first, count * sizeof(int32_t));
     Data_CommitProcessing();
+    return true;
 }
 
 void Wave::Samples_Copy(uint64_t first, uint64_t count, std::vector<int32_t> &out) const

@@ -60,7 +60,7 @@ constexpr uint32_t DOWN__STEPS_TABLE_MAX = 4096;
 
 } // namespace
 
-void Wave::Process_Resample(uint32_t cycle_size_out, uint32_t cycle_size_in, bool change_samplerate)
+bool Wave::Process_Resample_IsValid(uint32_t cycle_size_out, uint32_t cycle_size_in)
 {
     if (cycle_size_out == cycle_size_in)
         Message_Error("Wave::Process_Resample () :  output samplerate is equal to the input one; exiting");
@@ -75,17 +75,23 @@ void Wave::Process_Resample(uint32_t cycle_size_out, uint32_t cycle_size_in, boo
                         " times the input one; exiting",
                         POSITION__ONE);
     else
-    {
-        if (cycle_size_out > cycle_size_in)
-            Process_Resample_Up(cycle_size_out, cycle_size_in, change_samplerate);
-        else
-            Process_Resample_Down(cycle_size_out, cycle_size_in, change_samplerate);
-        if (change_samplerate)
-            Message_Notify("%d samplerate %u", m_project_ix, m_sample_rate);
-    }
+        return true;
+    return false;
 }
 
-void Wave::Process_Resample_Up(uint32_t cycle_size_out, uint32_t cycle_size_in, bool change_samplerate)
+bool Wave::Process_Resample(uint32_t cycle_size_out, uint32_t cycle_size_in, bool change_samplerate)
+{
+    if (!Process_Resample_IsValid(cycle_size_out, cycle_size_in))
+        return false;
+    const bool is_done = cycle_size_out > cycle_size_in
+                             ? Process_Resample_Up(cycle_size_out, cycle_size_in, change_samplerate)
+                             : Process_Resample_Down(cycle_size_out, cycle_size_in, change_samplerate);
+    if (change_samplerate)
+        Message_Notify("%d samplerate %u", m_project_ix, m_sample_rate);
+    return is_done;
+}
+
+bool Wave::Process_Resample_Up(uint32_t cycle_size_out, uint32_t cycle_size_in, bool change_samplerate)
 {
     ASSERT_FATAL(cycle_size_in);
     ASSERT_FATAL(cycle_size_out > cycle_size_in);
@@ -93,7 +99,7 @@ void Wave::Process_Resample_Up(uint32_t cycle_size_out, uint32_t cycle_size_in, 
     const uint64_t samples_num = m_samples_num;
     const uint64_t samples_num_new = samples_num * cycle_size_out / cycle_size_in;
     if (!SetSize_ForProcessing(samples_num_new))
-        return;
+        return false;
 
     // Rounded down and accumulated: a long cycle can end one input pair short, and
     // the next cycle then starts one sample earlier than the exact ratio.
@@ -153,9 +159,10 @@ void Wave::Process_Resample_Up(uint32_t cycle_size_out, uint32_t cycle_size_in, 
             m_sample_rate = static_cast<uint32_t>(rate);
     }
     Message_Notify("wave resampled");
+    return true;
 }
 
-void Wave::Process_Resample_Down(uint32_t cycle_size_out, uint32_t cycle_size_in, bool change_samplerate)
+bool Wave::Process_Resample_Down(uint32_t cycle_size_out, uint32_t cycle_size_in, bool change_samplerate)
 {
     ASSERT_FATAL(cycle_size_out);
     ASSERT_FATAL(cycle_size_out < cycle_size_in);
@@ -163,7 +170,7 @@ void Wave::Process_Resample_Down(uint32_t cycle_size_out, uint32_t cycle_size_in
     const uint64_t samples_num = m_samples_num;
     const uint64_t samples_num_new = samples_num * cycle_size_out / cycle_size_in;
     if (!SetSize_ForProcessing(samples_num_new))
-        return;
+        return false;
 
     // Output k of a cycle covers the positions from end(k) to end(k + 1), where
     // end(k) = floor(k × in × 2^16 / out) = k × width + floor(k × spare / out):
@@ -296,4 +303,5 @@ void Wave::Process_Resample_Down(uint32_t cycle_size_out, uint32_t cycle_size_in
         }
     }
     Message_Notify("wave resampled");
+    return true;
 }

@@ -90,8 +90,17 @@ DialogFileProperties::DialogFileProperties(wxWindow *parent, File &file)
     m_is_valid = true;
     Layout_Finish(0);
 
-    if (ShowModal() == wxID_OK)
-        File_Apply();
+}
+
+bool DialogFileProperties::Properties_Ask(FileProperties &properties)
+{
+    if (ShowModal() != wxID_OK)
+        return false;
+    // The rate as typed, when the field holds one.
+    uint32_t rate = m_sample_rate;
+    SampleRate_Read(rate);
+    properties = FileProperties{m_format, m_subformat, rate, uint16_t(m_bits_per_sample)};
+    return true;
 }
 
 void DialogFileProperties::PopulateChoiceBox_SubFormat()
@@ -289,19 +298,6 @@ void DialogFileProperties::OnOk(wxCommandEvent &event)
         AlertSound_Play();
         return;
     }
-    m_file.m_info.format = m_format;
-    m_file.m_info.subformat = m_subformat;
-    m_file.BitsPerSample_Set(uint16_t(m_bits_per_sample));
-    m_file.SampleRate_Set(m_sample_rate);
     event.Skip();
 }
 
-void DialogFileProperties::File_Apply()
-{
-    m_file.m_info.format = m_choice_format->GetSelection() + 1;
-    if (File::Format_HasSubformats(m_file.m_info.format))
-        m_file.m_info.subformat = m_choice_subformat->GetSelection() + 1;
-    uint32_t rate = 0;
-    if (SampleRate_Read(rate))
-        m_file.SampleRate_Set(rate);
-}

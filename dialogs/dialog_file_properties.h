@@ -5,18 +5,23 @@
 #include "dialogs/dialog_with_buttons.h"
 
 class File;
+struct FileProperties;
 class wxChoice;
 class wxComboBox;
 class wxStaticText;
 
 // Edits the format record of one file: type, subformat, sample rate and bits per
-// sample, from the file's format catalogue. It builds itself, runs modally and, on
-// "Ok", writes the values into the file, all inside the constructor; the opener
-// only deletes it. Only the description changes: the waves are not touched.
+// sample, from the file's format catalogue. It starts from the file's record and
+// answers the values chosen; it changes nothing itself. Only the description
+// changes: the waves are not touched.
 class DialogFileProperties : public DialogWithButtons
 {
 public:
     DialogFileProperties(wxWindow *parent, File &file);
+
+    // Runs the dialog; on "Ok" true with the values chosen, which the caller has
+    // applied (Commands::File_Properties_Set). The dialog changes nothing itself.
+    bool Properties_Ask(FileProperties &properties);
 
     File &m_file;
     wxChoice *m_choice_format = nullptr;
@@ -48,7 +53,6 @@ private:
     void Subformat_FollowBitsPerSample();
     // Colours the rate field by whether it can be accepted and sets m_is_valid.
     void SampleRate_Validate();
-    void File_Apply();
 
     void OnOk(wxCommandEvent &event);
     void OnChoice(wxCommandEvent &event);

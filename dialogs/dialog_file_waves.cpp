@@ -33,7 +33,6 @@ int32_t Entry_GetIx(const wxListBox *list, unsigned entry)
 wxBEGIN_EVENT_TABLE(DialogFileAddRemoveWaves, DialogWithButtons)
     EVT_BUTTON(wxID_ADD, DialogFileAddRemoveWaves::OnButtonAdd)
     EVT_BUTTON(wxID_REMOVE, DialogFileAddRemoveWaves::OnButtonDelete)
-    EVT_BUTTON(wxID_OK, DialogFileAddRemoveWaves::OnOk)
     EVT_CHAR(DialogFileAddRemoveWaves::OnChar)
 wxEND_EVENT_TABLE()
 
@@ -72,9 +71,16 @@ DialogFileAddRemoveWaves::DialogFileAddRemoveWaves(wxWindow *parent, File &file,
 
     PopulateListBox_Available();
     PopulateListBox_InFile();
+}
 
-    // OnOk applies the result; the answer of the loop is not needed.
-    ShowModal();
+bool DialogFileAddRemoveWaves::Waves_Ask(std::vector<int32_t> &wave_ixs)
+{
+    if (ShowModal() != wxID_OK)
+        return false;
+    wave_ixs.clear();
+    for (unsigned i = 0; i < m_list_in_file->GetCount(); ++i)
+        wave_ixs.push_back(Entry_GetIx(m_list_in_file, i));
+    return true;
 }
 
 void DialogFileAddRemoveWaves::PopulateListBox_Available()
@@ -123,26 +129,6 @@ void DialogFileAddRemoveWaves::Waves_DeleteSelected()
         m_list_in_file->Delete(unsigned(*it));
 }
 
-void DialogFileAddRemoveWaves::FileWaves_RemoveAll()
-{
-    for (int32_t index = m_file_waves_num - 1; index >= 0; --index)
-        m_file.Wave_Remove(index);
-}
-
-void DialogFileAddRemoveWaves::FileWaves_AddFromList()
-{
-    const unsigned count = m_list_in_file->GetCount();
-    for (unsigned i = 0; i < count; ++i)
-    {
-        const int32_t wave_ix = Entry_GetIx(m_list_in_file, i);
-        wxASSERT(wave_ix >= 0);
-        wxASSERT(wave_ix < 1024);
-        if (wave_ix < 0 || wave_ix >= int32_t(m_project.m_waves_num))
-            continue;
-        m_file.Wave_Add(m_file.m_containing_waves_num, m_project.m_waves[size_t(wave_ix)].get());
-    }
-}
-
 void DialogFileAddRemoveWaves::OnButtonAdd(wxCommandEvent &)
 {
     Waves_AddSelected();
@@ -151,17 +137,6 @@ void DialogFileAddRemoveWaves::OnButtonAdd(wxCommandEvent &)
 void DialogFileAddRemoveWaves::OnButtonDelete(wxCommandEvent &)
 {
     Waves_DeleteSelected();
-}
-
-void DialogFileAddRemoveWaves::OnOk(wxCommandEvent &event)
-{
-    FileWaves_RemoveAll();
-    FileWaves_AddFromList();
-    // The record follows the new waves, or a save would cut the longer ones and
-    // write the old rate. An emptied file keeps its record: it cannot be saved.
-    if (m_file.m_containing_waves_num > 0)
-        m_file.Info_UpdateFromWaves();
-    event.Skip();
 }
 
 void DialogFileAddRemoveWaves::OnChar(wxKeyEvent &event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "dialogs/dialog_with_buttons.h"
 
@@ -12,13 +13,16 @@ class Project;
 // file's channels). Left, every wave of the project; right, the file's waves as
 // they will be. "--->" (or Insert on the left list) copies the selected waves
 // into the right list, "Delete" (or Delete on the right list) removes entries.
-// On "Ok" the file's wave list is replaced and its samples number and rate are
-// taken from its new waves; the waves stay the project's. It builds itself, runs
-// modally and applies inside the constructor.
+// "Ok" answers the new list; the caller has it applied (Commands::File_Waves_Set).
+// The dialog changes nothing itself.
 class DialogFileAddRemoveWaves : public DialogWithButtons
 {
 public:
     DialogFileAddRemoveWaves(wxWindow *parent, File &file, Project &project);
+
+    // Runs the dialog; on "Ok" true with the project's positions of the waves the
+    // file is to hold, in order.
+    bool Waves_Ask(std::vector<int32_t> &wave_ixs);
 
     File &m_file;
     Project &m_project;
@@ -34,12 +38,9 @@ private:
     void PopulateListBox_InFile();
     void Waves_AddSelected();
     void Waves_DeleteSelected();
-    void FileWaves_RemoveAll();
-    void FileWaves_AddFromList();
 
     void OnButtonAdd(wxCommandEvent &event);
     void OnButtonDelete(wxCommandEvent &event);
-    void OnOk(wxCommandEvent &event);
     void OnChar(wxKeyEvent &event);
 
     wxDECLARE_EVENT_TABLE();

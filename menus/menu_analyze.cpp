@@ -30,7 +30,8 @@ void Menu_Analyze::Levels_Analyze()
         // A time range set in the display narrows the levels to its samples.
         const Display *display = m_frame.m_display;
         const TimeRange range = display ? display->Range_GetTime() : TimeRange();
-        report = LevelReport_Text(m_project, range.IsEmpty() ? nullptr : &range);
+        report = LevelReport_Text(m_project, display ? display->Selection_Get() : WaveSelection(),
+                                  range.IsEmpty() ? nullptr : &range);
     }
     catch (const std::bad_alloc &)
     {

@@ -2,21 +2,12 @@
 
 #include <wx/menu.h>
 
-#include "app/event_types.h"
 #include "app/frame.h"
 #include "app/string_wx.h"
 #include "sound/project.h"
 #include "view/display.h"
 
 namespace {
-
-bool Waves_IsAnySelectedQuiet(const Project &project)
-{
-    for (uint32_t i = 0; i < project.m_waves_num; ++i)
-        if (project.m_is_wave_selected[i])
-            return true;
-    return false;
-}
 
 bool Waves_HaveSamples(const Project &project)
 {
@@ -72,7 +63,7 @@ void Menu_Edit::Items_Update()
 
     // The display comes after the menus: until then nothing has a range.
     const Display *display = m_frame.m_display;
-    const bool selected = Waves_IsAnySelectedQuiet(m_project);
+    const bool selected = display && !m_project.Waves_Get(display->Selection_Get()).empty();
     const bool range = display && display->Range_IsSet() && selected;
     for (const int id : {ID_EDIT__CUT, ID_EDIT__COPY, ID_EDIT__DELETE, ID_EDIT__CROP, ID_EDIT__SILENCE_INSERT})
         m_menu->Enable(id, range);
@@ -80,59 +71,31 @@ void Menu_Edit::Items_Update()
     m_menu->Enable(ID_EDIT__SELECT_ALL, display && Waves_HaveSamples(m_project));
 }
 
-bool Menu_Edit::Undo()
-{
-    return m_project.m_history.Undo();
-}
-
-bool Menu_Edit::Redo()
-{
-    return m_project.m_history.Redo();
-}
-
 bool Menu_Edit::Range_Command(int id)
 {
     Display &display = *m_frame.m_display;
+    Commands &commands = m_frame.m_commands;
+    const WaveSelection &selection = display.Selection_Get();
     const TimeRange range = display.Range_GetTime();
-    const auto waves_changing = [this] {
-        // The device may be reading the samples about to be replaced.
-        wxCommandEvent event(EVENT_TYPE__WAVES_CHANGING, wxID_ANY);
-        event.SetEventObject(&m_frame);
-        m_frame.GetEventHandler()->ProcessEvent(event);
-    };
-    bool done = false;
+    CommandResult result;
     switch (id)
     {
-    case ID_EDIT__CUT:
-        waves_changing();
-        done = m_project.Range_Cut(range, m_clipboard);
-        break;
+    case ID_EDIT__CUT: result = commands.Range_Cut(selection, range, m_clipboard); break;
     case ID_EDIT__COPY:
         // Changes no wave: only Paste's greying.
-        m_project.Range_Copy(range, m_clipboard);
+        commands.Range_Copy(selection, range, m_clipboard);
         Items_Update();
         return false;
-    case ID_EDIT__PASTE:
-        waves_changing();
-        done = m_project.Clipboard_Paste(display.Cursor_GetMoment(), m_clipboard);
-        break;
-    case ID_EDIT__DELETE:
-        waves_changing();
-        done = m_project.Range_Delete(range);
-        break;
-    case ID_EDIT__CROP:
-        waves_changing();
-        done = m_project.Range_Crop(range);
-        break;
+    case ID_EDIT__PASTE: result = commands.Clipboard_Paste(selection, display.Cursor_GetMoment(), m_clipboard); break;
+    case ID_EDIT__DELETE: result = commands.Range_Delete(selection, range); break;
+    case ID_EDIT__CROP: result = commands.Range_Crop(selection, range); break;
     case ID_EDIT__SILENCE_INSERT:
-        waves_changing();
-        done = m_project.Silence_Insert(display.Cursor_GetMoment(), range.end - range.begin);
         // The range stays: the same length can go in again.
-        return done;
+        return commands.Silence_Insert(selection, display.Cursor_GetMoment(), range.end - range.begin).IsDone();
     case ID_EDIT__SELECT_ALL: return display.Range_SelectAll();
     default: return false;
     }
-    if (!done)
+    if (!result.IsDone())
         return false;
     // The range's time is gone or moved: the cursor marks where it was.
     if (id == ID_EDIT__CROP)

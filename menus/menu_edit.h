@@ -31,11 +31,9 @@ public:
     void Create();
     // The labels and the greying from the history's steps now.
     void Items_Update();
-    bool Undo();
-    bool Redo();
     // Runs the range command `id` (ID_EDIT__CUT … ID_EDIT__SELECT_ALL) on the selected
-    // waves; playback stops first when samples change. True when the waves or the
-    // range changed and the frame has something to show.
+    // waves through the frame's commands. True when the waves or the range changed
+    // and the frame has something to show.
     bool Range_Command(int id);
 
     // "&Undo Sample rate half\tCtrl+Z", "&Undo\tCtrl+Z" without a step; the same for Redo.

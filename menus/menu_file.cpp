@@ -18,8 +18,8 @@
 #include "base/fatal.h"
 #include "base/message.h"
 #include "base/progress.h"
-#include "sound/history_action.h"
 #include "sound/project.h"
+#include "view/display.h"
 
 Menu_File::Menu_File(Frame &frame, Project &project)
     : m_menu(new wxMenu(0)), m_project(project), m_frame(frame),
@@ -126,8 +126,8 @@ void Menu_File::Files_SaveChanged()
 
 int32_t Menu_File::File_GetCurrent() const
 {
-    for (uint32_t i = 0; i < m_project.m_waves_num; ++i)
-        if (m_project.m_is_wave_selected[i])
+    if (m_frame.m_display)
+        for (const uint32_t i : m_frame.m_display->Selection_Get().Get())
             for (uint32_t j = 0; j < m_project.m_files_num; ++j)
                 if (m_project.m_files[j]->Wave_IsContained(int32_t(i)))
                     return int32_t(j);
@@ -272,8 +272,7 @@ void Menu_File::File_Close()
 {
     if (m_project.m_files_num == 0 || !Changes_Resolve({0}))
         return;
-    HistoryAction action(m_project.m_history, "Close");
-    m_project.File_Remove(0);
+    m_frame.m_commands.File_Close(0);
 }
 
 bool Menu_File::Changes_Resolve(const std::vector<uint32_t> &file_ixs)

@@ -99,9 +99,9 @@ std::vector<Wave *> Menu_Play::Waves_ToPlay() const
         if (wave && !Display::Wave_IsEmpty(*wave) && taken.insert(wave).second)
             waves.push_back(wave);
     };
-    for (uint32_t i = 0; i < m_project.m_waves_num; ++i)
-        if (m_project.m_is_wave_selected[i])
-            take(m_project.m_waves[i].get());
+    if (m_frame.m_display)
+        for (Wave *wave : m_project.Waves_Get(m_frame.m_display->Selection_Get()))
+            take(wave);
     if (!waves.empty())
         return waves;
     for (uint32_t i = 0; i < m_project.m_files_num; ++i)

@@ -6,36 +6,9 @@
 #include "app/frame.h"
 #include "app/progress_gui.h"
 #include "base/message.h"
-#include "data/wave.h"
 #include "dialogs/dialog_resample.h"
-#include "sound/history_action.h"
 #include "sound/project.h"
 #include "view/display.h"
-
-namespace {
-
-void Wave_SamplerateHalf(void *, Wave &wave)
-{
-    wave.Process_Samples_Half();
-}
-
-void Wave_SamplerateDouble(void *, Wave &wave)
-{
-    wave.Process_Samples_Double();
-}
-
-void Wave_Resample(void *user_data, Wave &wave)
-{
-    const DialogResample &dialog = *static_cast<const DialogResample *>(user_data);
-    wave.Process_Resample(dialog.m_cycle_samples_out, dialog.m_cycle_samples_in, dialog.m_change_samplerate);
-}
-
-void Wave_AmplifyDouble(void *, Wave &wave)
-{
-    wave.Process_Amplify(2, 1);
-}
-
-} // namespace
 
 wxBEGIN_EVENT_TABLE(Menu_Process, wxMenu)
     EVT_MENU(ID_PROCESS__SAMPLERATE_HALF, Menu_Process::OnSamplerateHalf)
@@ -81,13 +54,6 @@ void Menu_Process::DisplayUpdate_Send()
     ProcessEvent(event);
 }
 
-void Menu_Process::WavesChanging_Send()
-{
-    wxCommandEvent event(EVENT_TYPE__WAVES_CHANGING, wxID_ANY);
-    event.SetEventObject(this);
-    ProcessEvent(event);
-}
-
 bool Menu_Process::Range_IsSet() const
 {
     return m_frame.m_display && m_frame.m_display->Range_IsSet();
@@ -97,12 +63,8 @@ void Menu_Process::OnSamplerateHalf(wxCommandEvent &)
 {
     if (Range_IsSet())
         Message_Notify("Menu_Process::OnSamplerateHalf () :  a time range is set; the whole waves are processed");
-    WavesChanging_Send();
     ProgressGui progress(&m_frame, wxEmptyString, false);
-    {
-        HistoryAction action(m_project.m_history, "Sample rate half");
-        m_project.Waves_ForEachSelected(Wave_SamplerateHalf, this);
-    }
+    m_frame.m_commands.Samplerate_Half(m_frame.m_display->Selection_Get());
     DisplayUpdate_Send();
 }
 
@@ -110,48 +72,35 @@ void Menu_Process::OnSamplerateDouble(wxCommandEvent &)
 {
     if (Range_IsSet())
         Message_Notify("Menu_Process::OnSamplerateDouble () :  a time range is set; the whole waves are processed");
-    WavesChanging_Send();
     ProgressGui progress(&m_frame, wxEmptyString, false);
-    {
-        HistoryAction action(m_project.m_history, "Sample rate double");
-        m_project.Waves_ForEachSelected(Wave_SamplerateDouble, this);
-    }
+    m_frame.m_commands.Samplerate_Double(m_frame.m_display->Selection_Get());
     DisplayUpdate_Send();
 }
 
 void Menu_Process::OnResample(wxCommandEvent &)
 {
+    const WaveSelection &selection = m_frame.m_display->Selection_Get();
     uint32_t rate = 0;
-    if (!m_project.Waves_GetSampleRate(rate))
+    if (!m_project.Waves_GetSampleRate(selection, rate))
         rate = 0;
     m_dialog_resample->m_samplerate_detected = rate;
     if (m_dialog_resample->ShowModal() != wxID_OK)
         return;
     if (Range_IsSet())
         Message_Notify("Menu_Process::OnResample () :  a time range is set; the whole waves are processed");
-    WavesChanging_Send();
     ProgressGui progress(&m_frame, wxEmptyString, false);
-    {
-        HistoryAction action(m_project.m_history, "Resample");
-        m_project.Waves_ForEachSelected(Wave_Resample, m_dialog_resample);
-    }
+    m_frame.m_commands.Resample(selection, m_dialog_resample->m_cycle_samples_out, m_dialog_resample->m_cycle_samples_in,
+                                m_dialog_resample->m_change_samplerate);
     DisplayUpdate_Send();
 }
 
 void Menu_Process::OnAmplifyDouble(wxCommandEvent &)
 {
-    WavesChanging_Send();
-    if (Range_IsSet())
-    {
-        // The range's samples only, one step of the history as the whole-wave command.
-        m_project.Range_Amplify(m_frame.m_display->Range_GetTime(), 2, 1, "Amplify double");
-        DisplayUpdate_Send();
-        return;
-    }
+    // The range's samples only when one is set, one step of the history as the
+    // whole-wave command.
+    const TimeRange range = m_frame.m_display->Range_GetTime();
     ProgressGui progress(&m_frame, wxEmptyString, false);
-    {
-        HistoryAction action(m_project.m_history, "Amplify double");
-        m_project.Waves_ForEachSelected(Wave_AmplifyDouble, this);
-    }
+    m_frame.m_commands.Amplify(m_frame.m_display->Selection_Get(), 2, 1, Range_IsSet() ? &range : nullptr,
+                               "Amplify double");
     DisplayUpdate_Send();
 }

@@ -11,8 +11,8 @@ constexpr int ID_PROCESS__SAMPLERATE_DOUBLE = 6015;
 constexpr int ID_PROCESS__RESAMPLE = 6016;
 constexpr int ID_PROCESS__AMPLIFY_DOUBLE = 6018;
 
-// The "&Process" menu's handler: applies a wave operation to every selected wave
-// of the project and has the display laid out again. The object itself is a menu
+// The "&Process" menu's handler: runs the frame's commands on the display's
+// selected waves and has the display laid out again. The object itself is a menu
 // only to be an event handler on the frame's chain (it stays empty); the bar shows
 // m_menu. It owns the Resample dialog for the whole run, so the dialog keeps its
 // accepted values between commands.
@@ -32,8 +32,6 @@ public:
     // Sends EVENT_TYPE__DISPLAY_UPDATE down this object's handler chain, where the
     // frame takes it.
     void DisplayUpdate_Send();
-    // Sends EVENT_TYPE__WAVES_CHANGING the same way, before a command changes waves.
-    void WavesChanging_Send();
 
     wxMenu *m_menu; // owned by the menu bar once appended
     Project &m_project;

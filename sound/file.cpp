@@ -1,5 +1,6 @@
 #include "sound/file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -208,7 +209,33 @@ void File::SampleRate_Set(uint32_t rate)
     m_info.sample_rate = rate;
 }
 
+bool File::Properties_Set(const FileProperties &properties)
+{
+    const FileInfo before = m_info;
+    m_info.format = properties.format;
+    m_info.subformat = properties.subformat;
+    BitsPerSample_Set(properties.bits_per_sample);
+    SampleRate_Set(properties.sample_rate);
+    return m_info.format != before.format || m_info.subformat != before.subformat ||
+           m_info.bits_per_sample != before.bits_per_sample || m_info.sample_rate != before.sample_rate;
+}
+
 // --- The file's waves ---
+
+bool File::Waves_Set(const std::vector<Wave *> &waves)
+{
+    if (std::equal(waves.begin(), waves.end(), m_waves.begin(), m_waves.begin() + m_containing_waves_num))
+        return false;
+    for (int32_t index = m_containing_waves_num - 1; index >= 0; --index)
+        Wave_Remove(index);
+    for (Wave *wave : waves)
+        Wave_Add(m_containing_waves_num, wave);
+    // The record follows the new waves, or a save would cut the longer ones and
+    // write the old rate.
+    if (m_containing_waves_num > 0)
+        Info_UpdateFromWaves();
+    return true;
+}
 
 bool File::Wave_Add(int32_t offset, Wave *wave)
 {

@@ -104,6 +104,16 @@ std::string Fourcc_Text(const char *fourcc);
 // The same for `size` bytes of any text a file gives.
 std::string Text_Escaped(const char *text, size_t size);
 
+// The values of the file properties dialog: the type, its subformat, the sample
+// rate and the bits per sample of a file's format record.
+struct FileProperties
+{
+    int32_t format = 0;
+    int32_t subformat = 0;
+    uint32_t sample_rate = 0;
+    uint16_t bits_per_sample = 0;
+};
+
 // One record of the chunk table (of a WAVE or an AIFF file).
 struct RiffChunk
 {
@@ -260,6 +270,12 @@ public:
     // the file on disk stays as it was.
     bool Save();
 
+    // The properties dialog's values become the record; true when it changed.
+    bool Properties_Set(const FileProperties &properties);
+    // The file's waves become `waves` in that order, and its record follows them
+    // (an emptied file keeps its record: it cannot be saved); true when the list
+    // changed.
+    bool Waves_Set(const std::vector<Wave *> &waves);
     bool Wave_Add(int32_t offset, Wave *wave);
     bool Wave_Remove(int32_t index);
     void SelectedWaves_Remove();

@@ -25,25 +25,23 @@ uint32_t Level_Peak(int32_t level_min, int32_t level_max)
     return negative > positive ? negative : positive;
 }
 
-std::string LevelReport_Text(Project &project, const TimeRange *range)
+std::string LevelReport_Text(Project &project, const WaveSelection &selection, const TimeRange *range)
 {
     // With nothing selected the project's levels would be stale: no report at all.
-    if (!project.Waves_IsAnySelected())
+    if (!project.Waves_IsAnySelected(selection))
         return std::string();
     if (range)
-        project.Waves_UpdateLevels(*range);
+        project.Waves_UpdateLevels(selection, *range);
     else
-        project.Waves_UpdateLevels();
+        project.Waves_UpdateLevels(selection);
 
     std::string text = "Analyzing relatively to maximal possible level (0.0 dB)\n";
     text += "Totally :  " +
             Level_Describe(Level_Peak(project.m_selected_level_min, project.m_selected_level_max)) + "\n";
-    for (uint32_t i = 0; i < project.m_waves_num; ++i)
+    for (const Wave *wave_selected : project.Waves_Get(selection))
     {
-        if (!project.m_is_wave_selected[i])
-            continue;
-        const Wave &wave = *project.m_waves[i];
-        text += String_Format("%02u :  ", i) + Level_Describe(Level_Peak(wave.m_level_min, wave.m_level_max)) + "\n";
+        const Wave &wave = *wave_selected;
+        text += String_Format("%02d :  ", wave.m_project_ix) + Level_Describe(Level_Peak(wave.m_level_min, wave.m_level_max)) + "\n";
     }
     return text;
 }

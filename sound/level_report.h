@@ -4,6 +4,7 @@
 #include <string>
 
 class Project;
+class WaveSelection;
 struct TimeRange;
 
 // The larger of -min and max as an unsigned number, so that the most negative
@@ -16,4 +17,4 @@ uint32_t Level_Peak(int32_t level_min, int32_t level_max);
 // wave is selected: the warning "no waves selected" is then all there is to say,
 // and there is no report to show.
 // With `range`, the levels are those of the range's samples of each wave only.
-std::string LevelReport_Text(Project &project, const TimeRange *range = nullptr);
+std::string LevelReport_Text(Project &project, const WaveSelection &selection, const TimeRange *range = nullptr);

@@ -117,7 +117,6 @@ bool Project::File_CreateAndLoadWaves(File *file)
         if (!m_waves[ix]->Data_Allocate(file->m_info.samples_num))
             m_waves[ix]->m_is_unloaded = true;
         m_waves[ix]->m_project_ix = static_cast<int32_t>(ix);
-        m_is_wave_selected[ix] = false;
     }
     Wave *waves[FILE_CHANNELS_MAX] = {};
     for (uint32_t i = 0; i < count; ++i)
@@ -215,47 +214,45 @@ bool Project::FileSave(int32_t file_ix)
     return file.Save();
 }
 
-bool Project::Waves_IsAnySelected() const
+std::vector<Wave *> Project::Waves_Get(const WaveSelection &selection) const
 {
-    for (uint32_t i = 0; i < m_waves_num; ++i)
-        if (m_is_wave_selected[i])
-            return true;
+    std::vector<Wave *> waves;
+    for (const uint32_t ix : selection.Get())
+        if (ix < m_waves_num)
+            waves.push_back(m_waves[ix].get());
+    return waves;
+}
+
+bool Project::Waves_IsAnySelected(const WaveSelection &selection) const
+{
+    if (!Waves_Get(selection).empty())
+        return true;
     Message_Warning("no waves selected");
     return false;
 }
 
-void Project::Waves_ForEachSelected(ProjectWaveFunction function, void *user_data)
+void Project::Waves_ForEachSelected(const WaveSelection &selection, ProjectWaveFunction function, void *user_data)
 {
-    if (!Waves_IsAnySelected())
+    if (!Waves_IsAnySelected(selection))
         return;
-    uint64_t selected_num = 0;
-    for (uint32_t i = 0; i < m_waves_num; ++i)
-        selected_num += m_is_wave_selected[i];
-    uint64_t done = 0;
-    for (uint32_t i = 0; i < m_waves_num; ++i)
+    const std::vector<Wave *> waves = Waves_Get(selection);
+    for (size_t i = 0; i < waves.size(); ++i)
     {
-        if (!m_is_wave_selected[i])
-            continue;
-        const ProgressPart part(done++, selected_num);
-        function(user_data, *m_waves[i]);
-        Files_UpdateForWave(m_waves[i]->m_project_ix);
+        const ProgressPart part(i, waves.size());
+        function(user_data, *waves[i]);
+        Files_UpdateForWave(waves[i]->m_project_ix);
     }
 }
 
-bool Project::Waves_GetSampleRate(uint32_t &rate) const
+bool Project::Waves_GetSampleRate(const WaveSelection &selection, uint32_t &rate) const
 {
-    if (!Waves_IsAnySelected())
+    if (!Waves_IsAnySelected(selection))
         return false;
-    bool found = false;
-    for (uint32_t i = 0; i < m_waves_num; ++i)
-    {
-        if (!m_is_wave_selected[i])
-            continue;
-        if (found && m_waves[i]->m_sample_rate != rate)
+    const std::vector<Wave *> waves = Waves_Get(selection);
+    for (const Wave *wave : waves)
+        if (wave->m_sample_rate != waves.front()->m_sample_rate)
             return false;
-        rate = m_waves[i]->m_sample_rate;
-        found = true;
-    }
+    rate = waves.front()->m_sample_rate;
     return true;
 }
 

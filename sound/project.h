@@ -10,6 +10,7 @@
 #include "sound/file.h"
 #include "sound/history.h"
 #include "sound/time_range.h"
+#include "sound/wave_selection.h"
 
 constexpr uint32_t PROJECT_FILES_MAX = 1024;
 constexpr uint32_t PROJECT_WAVES_MAX = 1024;
@@ -57,57 +58,36 @@ public:
     std::unique_ptr<File> File_Take(uint32_t position_at_ix);
     bool FileSave(int32_t file_ix);
 
-    // False with the warning "no waves selected" when none is.
-    bool Waves_IsAnySelected() const;
-    // Runs `function` on every selected wave in list order, then refreshes the
+    // The waves of `selection` that the list holds, in list order.
+    std::vector<Wave *> Waves_Get(const WaveSelection &selection) const;
+    // False with the warning "no waves selected" when `selection` holds no wave.
+    bool Waves_IsAnySelected(const WaveSelection &selection) const;
+    // Runs `function` on every wave of `selection` in list order, then refreshes the
     // format record of every file holding that wave. The installed progress sees
     // the waves as equal parts of the whole.
-    void Waves_ForEachSelected(ProjectWaveFunction function, void *user_data);
+    void Waves_ForEachSelected(const WaveSelection &selection, ProjectWaveFunction function, void *user_data);
     // The common rate of the selected waves; false when two differ.
-    bool Waves_GetSampleRate(uint32_t &rate) const;
+    bool Waves_GetSampleRate(const WaveSelection &selection, uint32_t &rate) const;
     void Files_UpdateForWave(int32_t wave_ix);
-    // Levels_Update on every selected wave; m_selected_level_min / _max become the
-    // most negative and most positive of their levels. With none selected only the
-    // warning of Waves_IsAnySelected, and both keep their values.
-    void Waves_UpdateLevels();
-
-    // Edits of a stretch of time. Each acts on the selected waves, finding each wave's
-    // samples from its own rate (TimeRange_GetSamples), is one step of the history
-    // named as given, and refreshes the records of the files holding the waves it
-    // changed. False with a warning when nothing could be done: no wave selected
-    // (the warning of Waves_IsAnySelected) or an empty range.
-
-    // Removes the range's samples. Step "Delete".
-    bool Range_Delete(const TimeRange &range);
-    // Keeps only the range's samples. Step "Crop to range".
-    bool Range_Crop(const TimeRange &range);
+    // Levels_Update on every wave of `selection`; m_selected_level_min / _max become
+    // the most negative and most positive of their levels. With none selected only
+    // the warning of Waves_IsAnySelected, and both keep their values.
+    void Waves_UpdateLevels(const WaveSelection &selection);
+    // The same over the range's samples only; an empty range only warns.
+    void Waves_UpdateLevels(const WaveSelection &selection, const TimeRange &range);
     // `clipboard` becomes the range's samples of each selected wave, in list order,
-    // with the wave's rate. Changes nothing.
-    bool Range_Copy(const TimeRange &range, Clipboard &clipboard) const;
-    // Range_Copy, then Range_Delete. Step "Cut".
-    bool Range_Cut(const TimeRange &range, Clipboard &clipboard);
-    // Puts the clipboard's samples in at the first sample at or after `moment` (the
-    // end of a wave it is past): clipboard wave i into the i-th selected wave, or a
-    // single clipboard wave into each. Another count, or a clipboard rate that differs
-    // from its wave's, refuses the whole paste with a warning and changes nothing.
-    // Step "Paste".
-    bool Clipboard_Paste(int64_t moment, const Clipboard &clipboard);
-    // Puts in at `moment` as many silent samples as [moment, moment + length) covers at
-    // each wave's rate (TimeRange_GetSamplesNum; not clipped to the wave's end).
-    // Step "Insert silence".
-    bool Silence_Insert(int64_t moment, int64_t length);
-    // Wave::Process_Amplify on the range's samples only. Step `step_name`.
-    bool Range_Amplify(const TimeRange &range, uint32_t multiply_quant, uint32_t divide_quant,
-                       const std::string &step_name = "Amplify double");
-    // Waves_UpdateLevels over the range's samples only; an empty range only warns.
-    void Waves_UpdateLevels(const TimeRange &range);
+    // with the wave's rate. Changes nothing. False, with a warning, when nothing
+    // was copied: no wave selected, an empty range, or no samples in it.
+    bool Range_Copy(const WaveSelection &selection, const TimeRange &range, Clipboard &clipboard) const;
+    // The checks every edit of a range starts with: some wave selected and a range
+    // that is not empty; the warning names `method` of Project.
+    bool Range_IsUsable(const WaveSelection &selection, const TimeRange &range, const char *method) const;
 
     std::array<std::unique_ptr<File>, PROJECT_FILES_MAX> m_files;
     std::array<std::unique_ptr<Wave>, PROJECT_WAVES_MAX> m_waves;
     uint32_t m_files_num = 0;
     uint32_t m_waves_num = 0;
     bool m_is_open_cancelled = false; // the last File_Open was stopped by its progress
-    std::array<bool, PROJECT_WAVES_MAX> m_is_wave_selected{};
     int32_t m_selected_level_max = 0;
     int32_t m_selected_level_min = 0;
     // The undo history of every change made through it.
@@ -116,5 +96,5 @@ public:
 private:
     // The levels of the selected waves over `range`, or over their whole length
     // when it is null.
-    void Levels_Collect(const TimeRange *range);
+    void Levels_Collect(const WaveSelection &selection, const TimeRange *range);
 };

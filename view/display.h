@@ -12,6 +12,7 @@
 
 #include "data/wave.h"
 #include "sound/time_range.h"
+#include "sound/wave_selection.h"
 #include "view/display_geometry.h"
 #include "view/display_ruler.h"
 #include "view/shape_batch.h"
@@ -133,6 +134,14 @@ public:
     bool Range_SelectAll();
     // The range's line in the status bar; empty without a range.
     void Range_StatusShow();
+    // The waves the user selected: clicks on rows and drags across them choose them,
+    // and every command acts on them.
+    const WaveSelection &Selection_Get() const { return m_selection; }
+    // Selects `selection` and repaints; tells the listener.
+    void Selection_Set(const WaveSelection &selection);
+    // Selects or deselects wave `ix` alone.
+    void Wave_Select(uint32_t ix, bool is_selected = true);
+    bool Wave_IsSelected(uint32_t ix) const { return m_selection.Contains(ix); }
     // Called after the range or the selection of rows has changed.
     void Listener_Set(std::function<void()> listener) { m_listener = std::move(listener); }
     // The shading of the range's columns in the row being drawn, inside the damage
@@ -190,6 +199,7 @@ private:
     void Listener_Call();
 
     TimeRange m_range;
+    WaveSelection m_selection;
     int32_t m_draw_row = -1; // the row Wave_Draw is drawing
     std::function<void()> m_listener;
     // A press of the left button is held: where, the moment the range grows from,
@@ -200,7 +210,7 @@ private:
     int64_t m_drag_anchor = 0;
     int32_t m_drag_row = -1;
     int32_t m_drag_row_last = -1;
-    std::vector<bool> m_drag_selected_before;
+    WaveSelection m_drag_selected_before;
 
     int64_t m_play_line_moment = -1; // where the line stands; -1 while hidden
     bool m_scales_decibels = false;

@@ -73,7 +73,7 @@ void Display::Wave_Draw(wxDC &dc, const wxRect &rect, uint32_t wave_ix)
     // Only what lies in the damage: far out in a deep zoom the row is wider than
     // the graphics back end's coordinates reach.
     frame.Rect_Add(m_damage * wxRect(m_scale_width, top, m_virtual_width - m_scale_width, row_height));
-    frame.Draw(dc, m_proj.m_is_wave_selected[wave_ix] ? m_colour_wave_indent_selected : m_colour_wave_indent);
+    frame.Draw(dc, m_selection.Contains(wave_ix) ? m_colour_wave_indent_selected : m_colour_wave_indent);
 
     const uint32_t beg = static_cast<uint32_t>(ScrollX_Get() + rect.x);
     const uint32_t end = beg + static_cast<uint32_t>(rect.width);

@@ -19,18 +19,16 @@ void Display::OnLeftDown(wxMouseEvent &event)
     const wxPoint p = CalcUnscrolledPosition(event.GetPosition());
     const int32_t ix = WaveIx_FromY(p.y);
     const bool on_wave = ix >= 0 && static_cast<uint32_t>(ix) < m_proj.m_waves_num;
-    m_drag_selected_before.assign(m_proj.m_is_wave_selected.begin(),
-                                  m_proj.m_is_wave_selected.begin() + m_proj.m_waves_num);
+    m_drag_selected_before = m_selection;
     if (event.ShiftDown())
     {
         // From the cursor, which stays where it is, to the click; the row clicked joins the range's rows.
         if (on_wave)
-            m_proj.m_is_wave_selected[ix] = true;
+            m_selection.Set(uint32_t(ix), true);
         m_drag_anchor = Cursor_GetMoment();
         const int64_t moment = Range_MomentAtX(p.x);
         Range_Set(TimeRange{std::min(m_drag_anchor, moment), std::max(m_drag_anchor, moment)});
-        m_drag_selected_before.assign(m_proj.m_is_wave_selected.begin(),
-                                      m_proj.m_is_wave_selected.begin() + m_proj.m_waves_num);
+        m_drag_selected_before = m_selection;
     }
     else
     {
@@ -39,15 +37,14 @@ void Display::OnLeftDown(wxMouseEvent &event)
         if (event.ControlDown())
         {
             if (on_wave)
-                m_proj.m_is_wave_selected[ix] = !m_proj.m_is_wave_selected[ix];
+                m_selection.Set(uint32_t(ix), !m_selection.Contains(uint32_t(ix)));
         }
         else
         {
-            for (uint32_t i = 0; i < m_proj.m_waves_num; ++i)
-                m_proj.m_is_wave_selected[i] = false;
+            m_selection.Clear();
             if (on_wave)
-                m_proj.m_is_wave_selected[ix] = true;
-            m_drag_selected_before.assign(m_proj.m_waves_num, false);
+                m_selection.Set(uint32_t(ix), true);
+            m_drag_selected_before.Clear();
         }
         // A drag grows the range from the column pressed, which is the cursor's.
         m_drag_anchor = Cursor_GetMoment();
@@ -107,9 +104,9 @@ void Display::Drag_To(const wxPoint &p)
         m_drag_row_last = row;
         const int32_t row_first = std::min(row, m_drag_row);
         const int32_t row_last = std::max(row, m_drag_row);
-        for (uint32_t i = 0; i < m_proj.m_waves_num; ++i)
-            m_proj.m_is_wave_selected[i] = (i < m_drag_selected_before.size() && m_drag_selected_before[i]) ||
-                                           (int32_t(i) >= row_first && int32_t(i) <= row_last);
+        m_selection = m_drag_selected_before;
+        for (int32_t i = std::max(row_first, 0); i <= row_last && uint32_t(i) < m_proj.m_waves_num; ++i)
+            m_selection.Set(uint32_t(i), true);
         Refresh();
     }
     const int64_t moment = Range_MomentAtX(p.x);

@@ -64,13 +64,11 @@ void Display::Range_Set(const TimeRange &range)
 
 bool Display::Range_SelectAll()
 {
-    bool any_selected = false;
-    for (uint32_t i = 0; i < m_proj.m_waves_num; ++i)
-        any_selected = any_selected || m_proj.m_is_wave_selected[i];
+    const bool any_selected = !m_selection.IsEmpty();
     TimeRange range{INT64_MAX, INT64_MIN};
     for (uint32_t i = 0; i < m_proj.m_waves_num; ++i)
     {
-        if (any_selected && !m_proj.m_is_wave_selected[i])
+        if (any_selected && !m_selection.Contains(i))
             continue;
         const Wave &wave = Wave_Get(i);
         if (Wave_IsEmpty(wave))
@@ -82,8 +80,7 @@ bool Display::Range_SelectAll()
         return false;
     if (!any_selected)
     {
-        for (uint32_t i = 0; i < m_proj.m_waves_num; ++i)
-            m_proj.m_is_wave_selected[i] = true;
+        m_selection = WaveSelection::All(m_proj.m_waves_num);
         Refresh();
     }
     Range_Set(range);
@@ -100,7 +97,7 @@ void Display::Range_StatusShow()
     // The samples of the first of the range's rows, at its own rate.
     for (uint32_t i = 0; i < m_proj.m_waves_num; ++i)
     {
-        if (!m_proj.m_is_wave_selected[i] || Wave_IsEmpty(Wave_Get(i)))
+        if (!m_selection.Contains(i) || Wave_IsEmpty(Wave_Get(i)))
             continue;
         const SampleSpan span = TimeRange_GetSamples(m_range, Wave_Get(i));
         Status_Set(DISPLAY_RANGE__STATUS_FIELD, Status_RangeText(m_range.begin, m_range.end, true, span.first, span.count));
@@ -115,9 +112,23 @@ void Display::Listener_Call()
         m_listener();
 }
 
+void Display::Selection_Set(const WaveSelection &selection)
+{
+    m_selection = selection;
+    Refresh();
+    Listener_Call();
+}
+
+void Display::Wave_Select(uint32_t ix, bool is_selected)
+{
+    WaveSelection selection = m_selection;
+    selection.Set(ix, is_selected);
+    Selection_Set(selection);
+}
+
 void Display::Range_Draw(wxDC &dc, int32_t y0, const wxColour &colour)
 {
-    if (m_range.IsEmpty() || m_draw_row < 0 || !m_proj.m_is_wave_selected[static_cast<uint32_t>(m_draw_row)])
+    if (m_range.IsEmpty() || m_draw_row < 0 || !m_selection.Contains(static_cast<uint32_t>(m_draw_row)))
         return;
     int32_t x_begin, x_end;
     Range_GetColumns(m_range.begin, m_range.end, x_begin, x_end);

@@ -136,20 +136,20 @@ struct AmplifyValues
 Command Half()
 {
     return [](Project &project, File &, std::string &) {
-        project.Waves_ForEachSelected([](void *, Wave &wave) { wave.Process_Samples_Half(); }, nullptr);
+        project.Waves_ForEachSelected(WaveSelection::All(project.m_waves_num), [](void *, Wave &wave) { wave.Process_Samples_Half(); }, nullptr);
     };
 }
 Command Double()
 {
     return [](Project &project, File &, std::string &) {
-        project.Waves_ForEachSelected([](void *, Wave &wave) { wave.Process_Samples_Double(); }, nullptr);
+        project.Waves_ForEachSelected(WaveSelection::All(project.m_waves_num), [](void *, Wave &wave) { wave.Process_Samples_Double(); }, nullptr);
     };
 }
 Command Resample(uint32_t out, uint32_t in, bool change_samplerate)
 {
     return [=](Project &project, File &, std::string &) {
         ResampleValues values{out, in, change_samplerate};
-        project.Waves_ForEachSelected(
+        project.Waves_ForEachSelected(WaveSelection::All(project.m_waves_num), 
             [](void *data, Wave &wave) {
                 const ResampleValues &v = *static_cast<ResampleValues *>(data);
                 wave.Process_Resample(v.out, v.in, v.change_samplerate);
@@ -161,7 +161,7 @@ Command Amplify(uint32_t multiply, uint32_t divide)
 {
     return [=](Project &project, File &, std::string &) {
         AmplifyValues values{multiply, divide};
-        project.Waves_ForEachSelected(
+        project.Waves_ForEachSelected(WaveSelection::All(project.m_waves_num), 
             [](void *data, Wave &wave) {
                 const AmplifyValues &v = *static_cast<AmplifyValues *>(data);
                 wave.Process_Amplify(v.multiply, v.divide);
@@ -172,7 +172,7 @@ Command Amplify(uint32_t multiply, uint32_t divide)
 // The Analyze menu's report.
 Command Levels()
 {
-    return [](Project &project, File &, std::string &report) { report += LevelReport_Text(project); };
+    return [](Project &project, File &, std::string &report) { report += LevelReport_Text(project, WaveSelection::All(project.m_waves_num)); };
 }
 // The file tree's samples commands: each wave of the file, then its record.
 Command Insert(uint64_t offset, uint64_t count)
@@ -214,7 +214,7 @@ const char *Level_GetName(MessageLevel level)
     return names[static_cast<int>(level)];
 }
 
-// Opens `input`, selects every wave, runs the commands and saves to `output`;
+// Opens `input`, runs the commands on every wave and saves to `output`;
 // the messages as the tool writes them, and the levels reports.
 void Commands_Run(const std::string &input, const std::vector<Command> &commands, const std::string &output,
                   std::string &messages, std::string &report)
@@ -222,8 +222,6 @@ void Commands_Run(const std::string &input, const std::vector<Command> &commands
     MessageCapture capture;
     Project project;
     ASSERT_TRUE(project.File_Open(input));
-    for (uint32_t i = 0; i < project.m_waves_num; ++i)
-        project.m_is_wave_selected[i] = true;
     File &file = *project.m_files[0];
     for (const Command &command : commands)
         command(project, file, report);
@@ -370,8 +368,7 @@ TEST(BatchTool, LevelsAloneSavesNothing)
     EXPECT_EQ(tool.err, "");
     Project project;
     ASSERT_TRUE(project.File_Open(input));
-    project.m_is_wave_selected[0] = true;
-    EXPECT_EQ(tool.out, LevelReport_Text(project));
+    EXPECT_EQ(tool.out, LevelReport_Text(project, {0}));
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"mono32.wav"}));
 }
 

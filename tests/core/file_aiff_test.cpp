@@ -12,6 +12,7 @@
 #include "data/sample.h"
 #include "sound/file.h"
 #include "sound/file_aiff_header.h"
+#include "command/commands.h"
 #include "sound/project.h"
 #include "sound/sample_encoding.h"
 #include "sound_test_support.h"
@@ -810,13 +811,17 @@ TEST_P(FileAiffChunks, KeptInPlaceUnlessTheyCountMovedFrames)
     ASSERT_TRUE(project.File_Open(in));
     EXPECT_EQ(capture.Entries(), Entries{});
     File &file = *project.m_files[0];
-    for (uint32_t w = 0; w < project.m_waves_num; ++w)
-        project.m_is_wave_selected[w] = w == 0 || c.edit == Edit::AMPLIFY;
+    Commands commands(project);
+    const TimeRange all{0, int64_t(2000) << 32};
     switch (c.edit)
     {
     case Edit::NONE: break;
-    case Edit::AMPLIFY: ASSERT_TRUE(project.Range_Amplify(TimeRange{0, int64_t(2000) << 32}, 1, 2)); break;
-    case Edit::DELETE_IN_ONE: ASSERT_TRUE(project.Range_Delete(TimeRange{0, (int64_t(10) << 32) / 44100})); break;
+    case Edit::AMPLIFY:
+        ASSERT_TRUE(commands.Amplify(WaveSelection::All(project.m_waves_num), 1, 2, &all).IsDone());
+        break;
+    case Edit::DELETE_IN_ONE:
+        ASSERT_TRUE(commands.Range_Delete({0}, TimeRange{0, (int64_t(10) << 32) / 44100}).IsDone());
+        break;
     case Edit::RATE: file.SampleRate_Set(48000); break;
     }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/sample.h"
+#include "command/commands.h"
 #include "sound/project.h"
 #include "sound_test_support.h"
 #include "test_support.h"
@@ -252,14 +253,9 @@ TEST_P(FileChunks, KeptInPlaceAndReadByOtherTools)
     {
     case Edit::NONE: break;
     case Edit::AMPLIFY:
-        for (uint32_t w = 0; w < project.m_waves_num; ++w)
-            project.m_is_wave_selected[w] = true;
-        ASSERT_TRUE(project.Range_Amplify(all, 1, 2));
+        ASSERT_TRUE(Commands(project).Amplify(WaveSelection::All(project.m_waves_num), 1, 2, &all).IsDone());
         break;
-    case Edit::DELETE_IN_ONE:
-        project.m_is_wave_selected[0] = true;
-        ASSERT_TRUE(project.Range_Delete(middle));
-        break;
+    case Edit::DELETE_IN_ONE: ASSERT_TRUE(Commands(project).Range_Delete({0}, middle).IsDone()); break;
     }
 
     const std::string out = dir.Join("out.wav");
@@ -416,8 +412,8 @@ TEST(FileSave, UnevenWavesArePaddedNotCut)
     Project project;
     ASSERT_TRUE(project.File_Open(path));
     const std::vector<int32_t> right(project.m_waves[1]->m_data.get(), project.m_waves[1]->m_data.get() + 132300);
-    project.m_is_wave_selected[0] = true;
-    ASSERT_TRUE(project.Range_Delete(TimeRange{int64_t(1) << 32, int64_t(3) << 31})); // 1 s to 1.5 s: 22050 samples
+    // 1 s to 1.5 s: 22050 samples
+    ASSERT_TRUE(Commands(project).Range_Delete({0}, TimeRange{int64_t(1) << 32, int64_t(3) << 31}).IsDone());
     File &file = *project.m_files[0];
     EXPECT_EQ(file.m_info.samples_num, 132300u);
     const std::vector<int32_t> left(project.m_waves[0]->m_data.get(), project.m_waves[0]->m_data.get() + 110250);

@@ -61,8 +61,6 @@ protected:
         m_project.Files_Open({m_stereo, m_mono});
         ASSERT_EQ(m_project.m_files_num, 2u);
         ASSERT_EQ(m_project.m_waves_num, 3u);
-        m_project.m_is_wave_selected[0] = true;
-        m_project.m_is_wave_selected[2] = true;
     }
 
     ProjectState State() const { return ProjectState::Get(m_project); }
@@ -89,10 +87,10 @@ protected:
         return saved;
     }
 
-    void Run(const std::string &name, const std::function<void(Project &)> &action)
+    void Run(const std::string &name, const std::function<void(Project &, const WaveSelection &)> &action)
     {
         HistoryAction recording(m_project.m_history, name);
-        action(m_project);
+        action(m_project, m_selection);
     }
 
     static constexpr uint32_t FRAMES = 1001;
@@ -102,12 +100,13 @@ protected:
     std::string m_mono;
     Project m_project;
     History &m_history = m_project.m_history;
+    WaveSelection m_selection{0, 2};
 };
 
 struct ActionCase
 {
     const char *name;
-    std::function<void(Project &)> run;
+    std::function<void(Project &, const WaveSelection &)> run;
 };
 
 void PrintTo(const ActionCase &action, std::ostream *os)
@@ -117,32 +116,32 @@ void PrintTo(const ActionCase &action, std::ostream *os)
 
 // Every command the program records, the way its menu or dialog carries it out.
 const ActionCase ACTIONS[] = {
-    {"Sample rate half", [](Project &p) { p.Waves_ForEachSelected(Wave_Half, nullptr); }},
-    {"Sample rate double", [](Project &p) { p.Waves_ForEachSelected(Wave_Double, nullptr); }},
-    {"Resample", [](Project &p) { p.Waves_ForEachSelected(Wave_Resample, nullptr); }},
-    {"Amplify double", [](Project &p) { p.Waves_ForEachSelected(Wave_Amplify, nullptr); }},
+    {"Sample rate half", [](Project &p, const WaveSelection &s) { p.Waves_ForEachSelected(s, Wave_Half, nullptr); }},
+    {"Sample rate double", [](Project &p, const WaveSelection &s) { p.Waves_ForEachSelected(s, Wave_Double, nullptr); }},
+    {"Resample", [](Project &p, const WaveSelection &s) { p.Waves_ForEachSelected(s, Wave_Resample, nullptr); }},
+    {"Amplify double", [](Project &p, const WaveSelection &s) { p.Waves_ForEachSelected(s, Wave_Amplify, nullptr); }},
     {"Samples insert",
-     [](Project &p) {
+     [](Project &p, const WaveSelection &) {
          File &file = *p.m_files[0];
          for (Wave *wave : {file.m_waves[0], file.m_waves[1]})
              wave->Samples_Insert(10, 25);
          file.Info_UpdateFromWaves();
      }},
     {"Samples remove",
-     [](Project &p) {
+     [](Project &p, const WaveSelection &) {
          File &file = *p.m_files[0];
          file.m_waves[1]->Samples_Remove(100, WAVE_SAMPLES__ALL);
          file.Info_UpdateFromWaves();
      }},
     {"Properties",
-     [](Project &p) {
+     [](Project &p, const WaveSelection &) {
          File &file = *p.m_files[0];
          file.m_info.format = FILE_FORMAT__RAW;
          file.BitsPerSample_Set(8);
          file.SampleRate_Set(22050);
      }},
     {"Manage wave(s)",
-     [](Project &p) {
+     [](Project &p, const WaveSelection &) {
          File &file = *p.m_files[1];
          while (file.m_containing_waves_num)
              file.Wave_Remove(file.m_containing_waves_num - 1);
@@ -151,12 +150,12 @@ const ActionCase ACTIONS[] = {
          file.Info_UpdateFromWaves();
      }},
     {"Remove wave(s)",
-     [](Project &p) {
+     [](Project &p, const WaveSelection &) {
          File &file = *p.m_files[0];
          file.m_selected_waves = {0};
          file.SelectedWaves_Remove();
      }},
-    {"Close", [](Project &p) { p.File_Remove(0); }},
+    {"Close", [](Project &p, const WaveSelection &) { p.File_Remove(0); }},
 };
 
 class HistoryActionTest : public HistoryTest, public testing::WithParamInterface<ActionCase>
@@ -213,7 +212,7 @@ TEST_P(HistoryActionTest, UndoAndRedoRestoreEveryState)
 
     // A new action after an undo: the step undone can no longer come back.
     ASSERT_TRUE(m_history.Undo());
-    Run("Amplify double", [](Project &p) { p.Waves_ForEachSelected(Wave_Amplify, nullptr); });
+    Run("Amplify double", [](Project &p, const WaveSelection &s) { p.Waves_ForEachSelected(s, Wave_Amplify, nullptr); });
     EXPECT_FALSE(m_history.Redo_IsPossible());
     EXPECT_EQ(m_history.Undo_GetName(), "Amplify double");
     ASSERT_TRUE(m_history.Undo());
@@ -265,8 +264,8 @@ TEST_F(HistoryTest, ActionWithoutChangeLeavesNoStep)
     ASSERT_TRUE(m_history.Undo());
     {
         MessageCapture capture;
-        Run("Amplify double", [](Project &p) { p.m_waves[0]->Process_Amplify(1, 1); });
-        Run("Properties", [](Project &) {});
+        Run("Amplify double", [](Project &p, const WaveSelection &) { p.m_waves[0]->Process_Amplify(1, 1); });
+        Run("Properties", [](Project &, const WaveSelection &) {});
     }
     EXPECT_EQ(m_history.Undo_GetNum(), 0u);
     EXPECT_EQ(m_history.Redo_GetName(), "Sample rate half");
@@ -327,7 +326,7 @@ TEST_F(HistoryTest, UnloadedWaveKeepsItsMarkWithItsSamples)
     ASSERT_TRUE(wave.m_is_unloaded);
     ASSERT_FALSE(wave.m_data);
     const ProjectState before = State();
-    Run("Samples insert", [&wave](Project &) { wave.Samples_Insert(WAVE_SAMPLES__ALL, 4); });
+    Run("Samples insert", [&wave](Project &, const WaveSelection &) { wave.Samples_Insert(WAVE_SAMPLES__ALL, 4); });
     EXPECT_EQ(wave.m_samples_num, 4u);
     EXPECT_TRUE(wave.m_is_unloaded);
     ASSERT_TRUE(m_history.Undo());
@@ -348,8 +347,7 @@ TEST_F(HistoryTest, ChangedMarkFollowsTheSavedState)
     EXPECT_FALSE(mono.IsChanged());
 
     // Wave 1 only: the stereo file changes, the mono one does not.
-    m_project.m_is_wave_selected = {};
-    m_project.m_is_wave_selected[1] = true;
+    m_selection = {1};
     Run("Amplify double", ACTIONS[3].run);
     EXPECT_TRUE(stereo.IsChanged());
     EXPECT_FALSE(mono.IsChanged());
@@ -373,8 +371,7 @@ TEST_F(HistoryTest, ChangedMarkFollowsTheSavedState)
     EXPECT_FALSE(stereo.IsChanged());
 
     // A wave of a closed file changes it too: the mark comes back with the file.
-    m_project.m_is_wave_selected[1] = false;
-    m_project.m_is_wave_selected[0] = true;
+    m_selection = {0};
     Run("Close", ACTIONS[9].run);
     Run("Sample rate half", ACTIONS[0].run);
     EXPECT_TRUE(stereo.IsChanged());
@@ -415,6 +412,7 @@ protected:
     TempDir m_dir;
     Project m_project;
     History &m_history = m_project.m_history;
+    WaveSelection m_selection{0, 2};
 };
 
 constexpr uint64_t QUARTER_MB = MB / 4 / sizeof(int32_t); // samples in a quarter of a MB

@@ -28,11 +28,12 @@ struct TestProject
             project.m_waves[project.m_waves_num++] = std::move(wave);
         }
     }
-    void Select(std::initializer_list<int> positions)
+    void Select(std::initializer_list<uint32_t> positions)
     {
-        for (int i : positions)
-            project.m_is_wave_selected[i] = true;
+        for (uint32_t i : positions)
+            selection.Set(i, true);
     }
+    WaveSelection selection;
 };
 
 const char *const FIRST_LINE = "Analyzing relatively to maximal possible level (0.0 dB)\n";
@@ -65,7 +66,7 @@ TEST(LevelReport, HalfScaleWave)
     TestProject t({half});
     t.Select({0});
     MessageCapture capture;
-    EXPECT_EQ(LevelReport_Text(t.project), std::string(FIRST_LINE) +
+    EXPECT_EQ(LevelReport_Text(t.project, t.selection), std::string(FIRST_LINE) +
                                                "Totally :  correlation 0.500000, -6.020600 dB\n"
                                                "00 :  correlation 0.500000, -6.020600 dB\n");
     EXPECT_TRUE(capture.Entries().empty());
@@ -81,7 +82,7 @@ TEST(LevelReport, SelectedWavesByTheirPositions)
     waves[5] = {INT32_MAX, INT32_MIN};         // loudest, but not selected
     TestProject t(waves);
     t.Select({3, 12});
-    EXPECT_EQ(LevelReport_Text(t.project), std::string(FIRST_LINE) +
+    EXPECT_EQ(LevelReport_Text(t.project, t.selection), std::string(FIRST_LINE) +
                                                "Totally :  correlation 1.000000, 0.000000 dB\n"
                                                "03 :  correlation 0.000001, -117.096172 dB\n"
                                                "12 :  correlation 1.000000, 0.000000 dB\n");
@@ -93,7 +94,7 @@ TEST(LevelReport, SilentWaveHasMinusInfiniteDecibels)
 {
     TestProject t({{0, 0, 0}, {}});
     t.Select({0, 1});
-    EXPECT_EQ(LevelReport_Text(t.project), std::string(FIRST_LINE) +
+    EXPECT_EQ(LevelReport_Text(t.project, t.selection), std::string(FIRST_LINE) +
                                                "Totally :  correlation 0.000000, -inf dB\n"
                                                "00 :  correlation 0.000000, -inf dB\n"
                                                "01 :  correlation 0.000000, -inf dB\n");
@@ -105,7 +106,7 @@ TEST(LevelReport, NothingSelectedGivesNoReportAndLeavesTheLevels)
     t.project.m_selected_level_min = -9;
     t.project.m_selected_level_max = 9;
     MessageCapture capture;
-    EXPECT_EQ(LevelReport_Text(t.project), "");
+    EXPECT_EQ(LevelReport_Text(t.project, t.selection), "");
     EXPECT_EQ(capture.Entries(), (std::vector<MessageCapture::Entry>{{MessageLevel::Warning, "no waves selected"}}));
     EXPECT_EQ(t.project.m_selected_level_min, -9);
     EXPECT_EQ(t.project.m_selected_level_max, 9);
@@ -118,7 +119,7 @@ TEST(ProjectWavesUpdateLevels, CombinesTheSelectedWavesOnly)
     t.project.m_selected_level_min = -99999;
     t.project.m_selected_level_max = 99999;
     MessageCapture capture;
-    t.project.Waves_UpdateLevels();
+    t.project.Waves_UpdateLevels(t.selection);
     EXPECT_TRUE(capture.Entries().empty());
     EXPECT_EQ(t.project.m_selected_level_min, -20);
     EXPECT_EQ(t.project.m_selected_level_max, 300);
@@ -127,8 +128,8 @@ TEST(ProjectWavesUpdateLevels, CombinesTheSelectedWavesOnly)
     // The unselected wave is not measured.
     EXPECT_EQ(t.project.m_waves[2]->m_level_min, 0);
 
-    t.project.m_is_wave_selected.fill(false);
-    t.project.Waves_UpdateLevels();
+    t.selection.Clear();
+    t.project.Waves_UpdateLevels(t.selection);
     EXPECT_EQ(capture.Entries(), (std::vector<MessageCapture::Entry>{{MessageLevel::Warning, "no waves selected"}}));
     EXPECT_EQ(t.project.m_selected_level_min, -20);
     EXPECT_EQ(t.project.m_selected_level_max, 300);

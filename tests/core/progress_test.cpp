@@ -254,11 +254,9 @@ TEST_F(ProgressProjectTest, ForEachSelectedReportsTheWavesAsParts)
     m_project.Files_Open({Raw16_Write("a.raw16", 2 * PROGRESS__STEP), Raw16_Write("b.raw16", 10),
                           Raw16_Write("c.raw16", 2 * PROGRESS__STEP)});
     ASSERT_EQ(m_project.m_waves_num, 3u);
-    m_project.m_is_wave_selected[0] = true;
-    m_project.m_is_wave_selected[2] = true;
     MessageCapture messages;
     ProgressRecorder progress;
-    m_project.Waves_ForEachSelected([](void *, Wave &wave) { wave.Process_Amplify(2, 1); }, nullptr);
+    m_project.Waves_ForEachSelected({0, 2}, [](void *, Wave &wave) { wave.Process_Amplify(2, 1); }, nullptr);
     progress.Expect_Steady(2 * ProgressPart::UNITS, false);
     // Both halves of the whole are seen.
     EXPECT_LT(progress.m_reports.front().first, ProgressPart::UNITS);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "command/commands.h"
 #include "sound/project.h"
 #include "sound_test_support.h"
 #include "test_support.h"
@@ -114,9 +115,9 @@ protected:
 
     void Select(const std::vector<int> &waves)
     {
-        m_project.m_is_wave_selected.fill(false);
+        m_selection.Clear();
         for (int w : waves)
-            m_project.m_is_wave_selected[size_t(w)] = true;
+            m_selection.Set(uint32_t(w), true);
     }
 
     Model Model_Get() const
@@ -127,9 +128,8 @@ protected:
             model.waves.push_back(wave.samples);
             model.rates.push_back(wave.rate);
         }
-        for (uint32_t i = 0; i < m_project.m_waves_num; ++i)
-            if (m_project.m_is_wave_selected[i])
-                model.selected.push_back(int(i));
+        for (uint32_t i : m_selection.Get())
+            model.selected.push_back(int(i));
         return model;
     }
 
@@ -151,6 +151,8 @@ protected:
     DebugCheckFailsTest m_checks;
     TempDir m_dir;
     Project m_project;
+    Commands m_commands{m_project};
+    WaveSelection m_selection;
 };
 
 struct EditCase
@@ -158,7 +160,7 @@ struct EditCase
     const char *label;
     const char *step;
     std::vector<int> selected;
-    std::function<bool(Project &)> run;
+    std::function<CommandResult(Commands &, const WaveSelection &)> run;
     std::function<void(Model &)> model;
 };
 
@@ -173,10 +175,12 @@ const TimeRange BEFORE_START{-Ms(5), Ms(3)};
 // Past wave 0's last sample (22.66 ms) but not wave 2's (22.90 ms).
 const TimeRange TAIL_OF_2{Ms(22.8), Ms(30)};
 
-bool Copy_Paste(Project &project, const TimeRange &range, int64_t moment)
+CommandResult Copy_Paste(Commands &commands, const WaveSelection &selection, const TimeRange &range, int64_t moment)
 {
     Clipboard clipboard;
-    return project.Range_Copy(range, clipboard) && project.Clipboard_Paste(moment, clipboard);
+    if (!commands.Range_Copy(selection, range, clipboard).IsDone())
+        return CommandResult{};
+    return commands.Clipboard_Paste(selection, moment, clipboard);
 }
 
 void Model_CopyPaste(Model &m, const TimeRange &range, int64_t moment)
@@ -199,71 +203,70 @@ void Model_Amplify(Model &m, const TimeRange &range, int64_t multiply, int64_t d
 }
 
 const EditCase EDIT_CASES[] = {
-    {"delete middle, one wave", "Delete", {0}, [](Project &p) { return p.Range_Delete(MIDDLE); },
+    {"delete middle, one wave", "Delete", {0}, [](Commands &c, const WaveSelection &s) { return c.Range_Delete(s, MIDDLE); },
      [](Model &m) { m.Erase(0, MIDDLE); }},
-    {"delete middle, two rates", "Delete", {0, 2}, [](Project &p) { return p.Range_Delete(MIDDLE); },
+    {"delete middle, two rates", "Delete", {0, 2}, [](Commands &c, const WaveSelection &s) { return c.Range_Delete(s, MIDDLE); },
      [](Model &m) { m.Erase(0, MIDDLE), m.Erase(2, MIDDLE); }},
-    {"delete past the end", "Delete", {0, 2}, [](Project &p) { return p.Range_Delete(PAST_END); },
+    {"delete past the end", "Delete", {0, 2}, [](Commands &c, const WaveSelection &s) { return c.Range_Delete(s, PAST_END); },
      [](Model &m) { m.Erase(0, PAST_END), m.Erase(2, PAST_END); }},
-    {"delete before the start", "Delete", {0, 2}, [](Project &p) { return p.Range_Delete(BEFORE_START); },
+    {"delete before the start", "Delete", {0, 2}, [](Commands &c, const WaveSelection &s) { return c.Range_Delete(s, BEFORE_START); },
      [](Model &m) { m.Erase(0, BEFORE_START), m.Erase(2, BEFORE_START); }},
-    {"delete missing one wave", "Delete", {0, 2}, [](Project &p) { return p.Range_Delete(TAIL_OF_2); },
+    {"delete missing one wave", "Delete", {0, 2}, [](Commands &c, const WaveSelection &s) { return c.Range_Delete(s, TAIL_OF_2); },
      [](Model &m) { m.Erase(2, TAIL_OF_2); }},
-    {"crop middle, one wave", "Crop to range", {2}, [](Project &p) { return p.Range_Crop(MIDDLE); },
+    {"crop middle, one wave", "Crop to range", {2}, [](Commands &c, const WaveSelection &s) { return c.Range_Crop(s, MIDDLE); },
      [](Model &m) { m.waves[2] = m.Slice(2, MIDDLE); }},
-    {"crop middle, two rates", "Crop to range", {0, 2}, [](Project &p) { return p.Range_Crop(MIDDLE); },
+    {"crop middle, two rates", "Crop to range", {0, 2}, [](Commands &c, const WaveSelection &s) { return c.Range_Crop(s, MIDDLE); },
      [](Model &m) { m.waves[0] = m.Slice(0, MIDDLE), m.waves[2] = m.Slice(2, MIDDLE); }},
     // A wave the range misses keeps nothing.
-    {"crop missing one wave", "Crop to range", {0, 2}, [](Project &p) { return p.Range_Crop(TAIL_OF_2); },
+    {"crop missing one wave", "Crop to range", {0, 2}, [](Commands &c, const WaveSelection &s) { return c.Range_Crop(s, TAIL_OF_2); },
      [](Model &m) { m.waves[0].clear(), m.waves[2] = m.Slice(2, TAIL_OF_2); }},
     {"cut middle, two rates", "Cut", {0, 2},
-     [](Project &p) {
+     [](Commands &c, const WaveSelection &s) {
          Clipboard clipboard;
-         return p.Range_Cut(MIDDLE, clipboard);
+         return c.Range_Cut(s, MIDDLE, clipboard);
      },
      [](Model &m) { m.Erase(0, MIDDLE), m.Erase(2, MIDDLE); }},
-    {"copy and paste before, one wave", "Paste", {0}, [](Project &p) { return Copy_Paste(p, MIDDLE, Ms(2)); },
+    {"copy and paste before, one wave", "Paste", {0}, [](Commands &c, const WaveSelection &s) { return Copy_Paste(c, s, MIDDLE, Ms(2)); },
      [](Model &m) { Model_CopyPaste(m, MIDDLE, Ms(2)); }},
-    {"copy and paste after, two rates", "Paste", {0, 2}, [](Project &p) { return Copy_Paste(p, MIDDLE, Ms(17.5)); },
+    {"copy and paste after, two rates", "Paste", {0, 2}, [](Commands &c, const WaveSelection &s) { return Copy_Paste(c, s, MIDDLE, Ms(17.5)); },
      [](Model &m) { Model_CopyPaste(m, MIDDLE, Ms(17.5)); }},
     {"copy and paste into itself, two rates", "Paste", {0, 2},
-     [](Project &p) { return Copy_Paste(p, MIDDLE, Ms(7)); }, [](Model &m) { Model_CopyPaste(m, MIDDLE, Ms(7)); }},
-    {"paste past the end appends", "Paste", {0, 2}, [](Project &p) { return Copy_Paste(p, MIDDLE, Ms(500)); },
+     [](Commands &c, const WaveSelection &s) { return Copy_Paste(c, s, MIDDLE, Ms(7)); }, [](Model &m) { Model_CopyPaste(m, MIDDLE, Ms(7)); }},
+    {"paste past the end appends", "Paste", {0, 2}, [](Commands &c, const WaveSelection &s) { return Copy_Paste(c, s, MIDDLE, Ms(500)); },
      [](Model &m) { Model_CopyPaste(m, MIDDLE, Ms(500)); }},
     {"one clipboard wave into every selected wave", "Paste", {0, 1},
-     [](Project &p) {
+     [](Commands &c, const WaveSelection &s) {
          Clipboard clipboard;
-         p.m_is_wave_selected[1] = false;
-         const bool copied = p.Range_Copy(MIDDLE, clipboard);
-         p.m_is_wave_selected[1] = true;
-         return copied && p.Clipboard_Paste(Ms(1), clipboard);
+         if (!c.Range_Copy({0}, MIDDLE, clipboard).IsDone())
+             return CommandResult{};
+         return c.Clipboard_Paste(s, Ms(1), clipboard);
      },
      [](Model &m) {
          const Samples from = m.Slice(0, MIDDLE);
          m.Insert(0, Ms(1), from), m.Insert(1, Ms(1), from);
      }},
-    {"insert silence, one wave", "Insert silence", {2}, [](Project &p) { return p.Silence_Insert(Ms(7), Ms(2.5)); },
+    {"insert silence, one wave", "Insert silence", {2}, [](Commands &c, const WaveSelection &s) { return c.Silence_Insert(s, Ms(7), Ms(2.5)); },
      [](Model &m) { m.Insert(2, Ms(7), Samples(Model_Length({Ms(7), Ms(9.5)}, 48000), 0)); }},
     {"insert silence, two rates", "Insert silence", {0, 2},
-     [](Project &p) { return p.Silence_Insert(Ms(7), Ms(2.5)); },
+     [](Commands &c, const WaveSelection &s) { return c.Silence_Insert(s, Ms(7), Ms(2.5)); },
      [](Model &m) {
          m.Insert(0, Ms(7), Samples(Model_Length({Ms(7), Ms(9.5)}, 44100), 0));
          m.Insert(2, Ms(7), Samples(Model_Length({Ms(7), Ms(9.5)}, 48000), 0));
      }},
     // Past wave 0's end: its silence goes after its last sample, as long as the range.
     {"insert silence past one wave's end", "Insert silence", {0, 2},
-     [](Project &p) { return p.Silence_Insert(Ms(22.8), Ms(1)); },
+     [](Commands &c, const WaveSelection &s) { return c.Silence_Insert(s, Ms(22.8), Ms(1)); },
      [](Model &m) {
          m.Insert(0, Ms(22.8), Samples(Model_Length({Ms(22.8), Ms(23.8)}, 44100), 0));
          m.Insert(2, Ms(22.8), Samples(Model_Length({Ms(22.8), Ms(23.8)}, 48000), 0));
      }},
     {"amplify double on a range, two rates", "Amplify double", {0, 2},
-     [](Project &p) { return p.Range_Amplify(MIDDLE, 2, 1); }, [](Model &m) { Model_Amplify(m, MIDDLE, 2, 1); }},
+     [](Commands &c, const WaveSelection &s) { return c.Amplify(s, 2, 1, &MIDDLE); }, [](Model &m) { Model_Amplify(m, MIDDLE, 2, 1); }},
     {"amplify a third on a range, named step", "Amplify", {0, 2},
-     [](Project &p) { return p.Range_Amplify(MIDDLE, 1, 3, "Amplify"); },
+     [](Commands &c, const WaveSelection &s) { return c.Amplify(s, 1, 3, &MIDDLE, "Amplify"); },
      [](Model &m) { Model_Amplify(m, MIDDLE, 1, 3); }},
     {"amplify past the end", "Amplify double", {0, 2},
-     [](Project &p) { return p.Range_Amplify(TAIL_OF_2, 2, 1); }, [](Model &m) { Model_Amplify(m, TAIL_OF_2, 2, 1); }},
+     [](Commands &c, const WaveSelection &s) { return c.Amplify(s, 2, 1, &TAIL_OF_2); }, [](Model &m) { Model_Amplify(m, TAIL_OF_2, 2, 1); }},
 };
 
 class ProjectRangeEditTest : public ProjectRangeTest, public testing::WithParamInterface<EditCase>
@@ -284,7 +287,8 @@ TEST_P(ProjectRangeEditTest, MatchesTheModelAndUndoes)
 
     {
         MessageCapture capture; // amplifying cuts levels, with an error
-        ASSERT_TRUE(c.run(m_project));
+        const CommandResult result = c.run(m_commands, m_selection);
+        ASSERT_TRUE(result.IsDone()) << result.reason;
     }
     const ProjectState after = ProjectState::Get(m_project);
     EXPECT_EQ(after, expected);
@@ -310,7 +314,7 @@ TEST_F(ProjectRangeTest, CopyAndCutFillTheClipboardPerWave)
     const Model model = Model_Get();
     const ProjectState before = ProjectState::Get(m_project);
     Clipboard copied;
-    ASSERT_TRUE(m_project.Range_Copy(MIDDLE, copied));
+    ASSERT_TRUE(m_commands.Range_Copy(m_selection, MIDDLE, copied).IsDone());
     EXPECT_EQ(ProjectState::Get(m_project), before);
     EXPECT_EQ(m_project.m_history.Undo_GetNum(), 0u);
     ASSERT_EQ(copied.waves.size(), 2u);
@@ -322,7 +326,7 @@ TEST_F(ProjectRangeTest, CopyAndCutFillTheClipboardPerWave)
     EXPECT_NE(copied.waves[0].samples.size(), copied.waves[1].samples.size());
 
     Clipboard cut;
-    ASSERT_TRUE(m_project.Range_Cut(MIDDLE, cut));
+    ASSERT_TRUE(m_commands.Range_Cut(m_selection, MIDDLE, cut).IsDone());
     ASSERT_EQ(cut.waves.size(), 2u);
     for (size_t i = 0; i < 2; ++i)
     {
@@ -343,14 +347,14 @@ TEST_F(ProjectRangeTest, LevelsOfARange)
         for (int w : {0, 2})
             for (int32_t v : model.Slice(w, range))
                 min = std::min(min, v), max = std::max(max, v);
-        m_project.Waves_UpdateLevels(range);
+        m_project.Waves_UpdateLevels(m_selection, range);
         EXPECT_EQ(m_project.m_selected_level_min, min) << range.begin;
         EXPECT_EQ(m_project.m_selected_level_max, max) << range.begin;
         EXPECT_EQ(m_project.m_history.Undo_GetNum(), 0u);
     }
     // The first 20 samples of wave 2 rise from 7 by 91: all positive.
     Select({2});
-    m_project.Waves_UpdateLevels({0, Ms(20.0 / 48)});
+    m_project.Waves_UpdateLevels(m_selection, {0, Ms(20.0 / 48)});
     EXPECT_EQ(m_project.m_selected_level_min, 0);
     EXPECT_EQ(m_project.m_selected_level_max, int32_t((19 * 91 + 7) << 16));
 }
@@ -359,7 +363,7 @@ struct RefusalCase
 {
     const char *label;
     std::vector<int> selected;
-    std::function<bool(Project &)> run;
+    std::function<CommandResult(Commands &, const WaveSelection &)> run;
     Entries messages;
 };
 
@@ -378,44 +382,47 @@ Clipboard Clipboard_Make(std::vector<uint32_t> rates)
 
 const RefusalCase REFUSAL_CASES[] = {
     {"paste of a rate differing from its wave's", {0, 2},
-     [](Project &p) { return p.Clipboard_Paste(Ms(1), Clipboard_Make({44100, 44100})); },
+     [](Commands &c, const WaveSelection &s) { return c.Clipboard_Paste(s, Ms(1), Clipboard_Make({44100, 44100})); },
      {{W, "Project::Clipboard_Paste () :  the clipboard's sample rate 44100 differs from the sample rate 48000 of "
           "wave 2"}}},
     {"paste of one rate into waves of two", {0, 2},
-     [](Project &p) { return p.Clipboard_Paste(Ms(1), Clipboard_Make({48000})); },
+     [](Commands &c, const WaveSelection &s) { return c.Clipboard_Paste(s, Ms(1), Clipboard_Make({48000})); },
      {{W, "Project::Clipboard_Paste () :  the clipboard's sample rate 48000 differs from the sample rate 44100 of "
           "wave 0"}}},
     {"paste of more waves than are selected", {0, 1},
-     [](Project &p) { return p.Clipboard_Paste(Ms(1), Clipboard_Make({44100, 44100, 44100})); },
+     [](Commands &c, const WaveSelection &s) { return c.Clipboard_Paste(s, Ms(1), Clipboard_Make({44100, 44100, 44100})); },
      {{W, "Project::Clipboard_Paste () :  the clipboard holds 3 waves and 2 waves are selected"}}},
     {"paste of fewer waves than are selected", {0, 1, 2},
-     [](Project &p) { return p.Clipboard_Paste(Ms(1), Clipboard_Make({44100, 44100})); },
+     [](Commands &c, const WaveSelection &s) { return c.Clipboard_Paste(s, Ms(1), Clipboard_Make({44100, 44100})); },
      {{W, "Project::Clipboard_Paste () :  the clipboard holds 2 waves and 3 waves are selected"}}},
-    {"paste of an empty clipboard", {0}, [](Project &p) { return p.Clipboard_Paste(Ms(1), Clipboard()); },
+    {"paste of an empty clipboard", {0}, [](Commands &c, const WaveSelection &s) { return c.Clipboard_Paste(s, Ms(1), Clipboard()); },
      {{W, "Project::Clipboard_Paste () :  the clipboard is empty"}}},
-    {"paste with no wave selected", {}, [](Project &p) { return p.Clipboard_Paste(Ms(1), Clipboard_Make({44100})); },
+    {"paste with no wave selected", {}, [](Commands &c, const WaveSelection &s) { return c.Clipboard_Paste(s, Ms(1), Clipboard_Make({44100})); },
      {{W, "no waves selected"}}},
-    {"delete with no wave selected", {}, [](Project &p) { return p.Range_Delete(MIDDLE); },
+    {"delete with no wave selected", {}, [](Commands &c, const WaveSelection &s) { return c.Range_Delete(s, MIDDLE); },
      {{W, "no waves selected"}}},
-    {"delete of an empty range", {0}, [](Project &p) { return p.Range_Delete({Ms(5), Ms(5)}); },
+    {"delete of an empty range", {0}, [](Commands &c, const WaveSelection &s) { return c.Range_Delete(s, {Ms(5), Ms(5)}); },
      {{W, "Project::Range_Delete () :  the time range is empty"}}},
-    {"crop of an inverted range", {0}, [](Project &p) { return p.Range_Crop({Ms(5), Ms(4)}); },
+    {"crop of an inverted range", {0}, [](Commands &c, const WaveSelection &s) { return c.Range_Crop(s, {Ms(5), Ms(4)}); },
      {{W, "Project::Range_Crop () :  the time range is empty"}}},
-    {"crop holding every sample", {0, 2}, [](Project &p) { return p.Range_Crop({0, Ms(100)}); },
+    {"crop holding every sample", {0, 2}, [](Commands &c, const WaveSelection &s) { return c.Range_Crop(s, {0, Ms(100)}); },
      {{W, "Project::Range_Crop () :  the time range holds every sample of the selected waves"}}},
     {"cut of an empty range", {0},
-     [](Project &p) {
+     [](Commands &c, const WaveSelection &s) {
          Clipboard clipboard;
-         return p.Range_Cut({}, clipboard);
+         return c.Range_Cut(s, {}, clipboard);
      },
      {{W, "Project::Range_Copy () :  the time range is empty"}}},
-    {"delete past every wave", {0, 2}, [](Project &p) { return p.Range_Delete({Ms(30), Ms(40)}); },
+    {"delete past every wave", {0, 2}, [](Commands &c, const WaveSelection &s) { return c.Range_Delete(s, {Ms(30), Ms(40)}); },
      {{W, "Project::Range_Delete () :  the time range holds no samples of the selected waves"}}},
-    {"silence of no length", {0}, [](Project &p) { return p.Silence_Insert(Ms(3), 0); },
+    {"silence of no length", {0}, [](Commands &c, const WaveSelection &s) { return c.Silence_Insert(s, Ms(3), 0); },
      {{W, "Project::Silence_Insert () :  the time range is empty"}}},
-    {"amplify by equal quants", {0}, [](Project &p) { return p.Range_Amplify(MIDDLE, 3, 3); },
+    {"amplify by equal quants", {0}, [](Commands &c, const WaveSelection &s) { return c.Amplify(s, 3, 3, &MIDDLE); },
      {{MessageLevel::Error, "Wave::Process_Amplify () :  output quant is equal to the input one; exiting"}}},
-    {"amplify of an empty range", {0}, [](Project &p) { return p.Range_Amplify({}, 2, 1); },
+    {"amplify of an empty range", {0}, [](Commands &c, const WaveSelection &s) {
+         const TimeRange empty;
+         return c.Amplify(s, 2, 1, &empty);
+     },
      {{W, "Project::Range_Amplify () :  the time range is empty"}}},
 };
 
@@ -430,8 +437,12 @@ TEST_P(ProjectRangeRefusalTest, ChangesNothing)
     Select(c.selected);
     const ProjectState before = ProjectState::Get(m_project);
     MessageCapture capture;
-    EXPECT_FALSE(c.run(m_project));
+    const CommandResult result = c.run(m_commands, m_selection);
+    EXPECT_FALSE(result.IsDone());
     EXPECT_EQ(capture.Entries(), c.messages);
+    // The reason is the message that said why.
+    ASSERT_FALSE(c.messages.empty());
+    EXPECT_EQ(result.reason, c.messages.front().text);
     EXPECT_EQ(ProjectState::Get(m_project), before);
     EXPECT_EQ(m_project.m_history.Undo_GetNum(), 0u);
 }

@@ -70,10 +70,7 @@ TEST_F(ProjectTest, OpensRawAndRiffByExtensionInOrder)
     for (uint32_t i = 0; i < 3; ++i)
         EXPECT_EQ(m_project.m_files[i]->m_project_ix, static_cast<int32_t>(i));
     for (uint32_t i = 0; i < 4; ++i)
-    {
         EXPECT_EQ(m_project.m_waves[i]->m_project_ix, static_cast<int32_t>(i));
-        EXPECT_FALSE(m_project.m_is_wave_selected[i]);
-    }
     EXPECT_EQ(m_project.m_files[2]->m_waves[1], m_project.m_waves[3].get());
     EXPECT_EQ(m_project.m_waves[1]->m_data[0], Sample_FromU8(0x80));
     EXPECT_EQ(m_project.m_waves[3]->m_samples_num, 7u);
@@ -238,14 +235,12 @@ TEST_F(ProjectTest, ForEachSelectedRunsInOrderAndRefreshesFiles)
     Visit visit;
     {
         MessageCapture capture;
-        m_project.Waves_ForEachSelected(Wave_Halve, &visit);
+        m_project.Waves_ForEachSelected({}, Wave_Halve, &visit);
         EXPECT_EQ(capture.Entries(), (Entries{{W, "no waves selected"}}));
         EXPECT_TRUE(visit.order.empty());
     }
-    m_project.m_is_wave_selected[2] = true;
-    m_project.m_is_wave_selected[1] = true;
     MessageCapture capture;
-    m_project.Waves_ForEachSelected(Wave_Halve, &visit);
+    m_project.Waves_ForEachSelected({2, 1}, Wave_Halve, &visit);
     EXPECT_TRUE(capture.Entries().empty());
     EXPECT_EQ(visit.order, (std::vector<int32_t>{1, 2}));
     // The stereo file: its longest wave is still 8, its last wave's rate is halved.
@@ -262,15 +257,13 @@ TEST_F(ProjectTest, CommonSampleRate)
     uint32_t rate = 0;
     {
         MessageCapture capture;
-        EXPECT_FALSE(m_project.Waves_GetSampleRate(rate));
+        EXPECT_FALSE(m_project.Waves_GetSampleRate({}, rate));
         EXPECT_EQ(capture.Entries(), (Entries{{W, "no waves selected"}}));
     }
     MessageCapture capture;
-    m_project.m_is_wave_selected[1] = m_project.m_is_wave_selected[2] = true;
-    EXPECT_TRUE(m_project.Waves_GetSampleRate(rate));
+    EXPECT_TRUE(m_project.Waves_GetSampleRate({1, 2}, rate));
     EXPECT_EQ(rate, 48000u);
-    m_project.m_is_wave_selected[0] = true;
-    EXPECT_FALSE(m_project.Waves_GetSampleRate(rate));
+    EXPECT_FALSE(m_project.Waves_GetSampleRate({0, 1, 2}, rate));
     EXPECT_TRUE(capture.Entries().empty());
 }
 

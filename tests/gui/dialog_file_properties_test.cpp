@@ -43,7 +43,8 @@ protected:
         m_file.m_info.channels_num = 0;
     }
 
-    // Opens the dialog on the file and runs `script` inside its modal loop.
+    // Opens the dialog on the file and runs `script` inside its modal loop; the
+    // values it answers on "Ok" go into the file, as the command puts them.
     void Run(const std::function<void(DialogFileProperties &)> &script)
     {
         ModalScript modal([&script](wxDialog *dialog) {
@@ -51,7 +52,9 @@ protected:
             ASSERT_NE(properties, nullptr);
             script(*properties);
         });
-        delete new DialogFileProperties(nullptr, m_file);
+        FileProperties properties;
+        if (DialogFileProperties(nullptr, m_file).Properties_Ask(properties))
+            m_file.Properties_Set(properties);
         EXPECT_EQ(modal.Shown(), 1);
     }
 

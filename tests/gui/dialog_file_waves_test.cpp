@@ -49,7 +49,15 @@ protected:
             ASSERT_NE(waves, nullptr);
             script(*waves);
         });
-        delete new DialogFileAddRemoveWaves(nullptr, m_file, m_project);
+        // The list it answers on "Ok" becomes the file's, as the command makes it.
+        std::vector<int32_t> wave_ixs;
+        if (DialogFileAddRemoveWaves(nullptr, m_file, m_project).Waves_Ask(wave_ixs))
+        {
+            std::vector<Wave *> waves;
+            for (const int32_t ix : wave_ixs)
+                waves.push_back(m_project.m_waves[size_t(ix)].get());
+            m_file.Waves_Set(waves);
+        }
         EXPECT_EQ(modal.Shown(), 1);
     }
 

@@ -243,7 +243,7 @@ TEST_F(DisplayTest, RowFrameInTheSelectedAndTheUnselectedColour)
 {
     Wave_AddSquare(48000);
     Wave_AddSquare(48000);
-    m_project.m_is_wave_selected[1] = true;
+    m_display->Wave_Select(1);
     Scale_SetSamplesPerColumn(4);
     m_display->m_cursor_pos_x = 500;
     const wxImage image = Render();
@@ -424,7 +424,7 @@ TEST_F(DisplayTest, CursorIsExclusiveOrRedOnceInEveryRow)
     Wave_AddSquare(48000);
     Wave_AddSquare(48000);
     Wave_AddSquare(48000);
-    m_project.m_is_wave_selected[1] = true;
+    m_display->Wave_Select(1);
     Scale_SetSamplesPerColumn(4);
     m_display->m_cursor_pos_x = 10;
     const int cx = 13;
@@ -462,8 +462,8 @@ TEST_F(DisplayTest, ClicksSelectWavesAndPlaceTheCursor)
         Wave_AddSquare(48000);
     Scale_SetSamplesPerColumn(4);
     const auto selection = [&] {
-        return std::vector<bool>{m_project.m_is_wave_selected[0], m_project.m_is_wave_selected[1],
-                                 m_project.m_is_wave_selected[2]};
+        return std::vector<bool>{m_display->Wave_IsSelected(0), m_display->Wave_IsSelected(1),
+                                 m_display->Wave_IsSelected(2)};
     };
 
     Click(203, 150);

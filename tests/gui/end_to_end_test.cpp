@@ -161,9 +161,9 @@ TEST_F(EndToEndTest, HalveTheFirstWaveAndSave)
     Open({"a_stereo.wav", "b_mono.raw16"});
     ASSERT_EQ(m_frame->m_project.m_waves_num, 3u);
     Display_Click(50, 50, false);
-    EXPECT_TRUE(m_frame->m_project.m_is_wave_selected[0]);
-    EXPECT_FALSE(m_frame->m_project.m_is_wave_selected[1]);
-    EXPECT_FALSE(m_frame->m_project.m_is_wave_selected[2]);
+    EXPECT_TRUE(m_frame->m_display->Wave_IsSelected(0));
+    EXPECT_FALSE(m_frame->m_display->Wave_IsSelected(1));
+    EXPECT_FALSE(m_frame->m_display->Wave_IsSelected(2));
     EXPECT_TRUE(m_frame->ProcessCommand(ID_PROCESS__SAMPLERATE_HALF));
     SaveFirstFileAs_AndCloseAll("halved.wav");
 
@@ -193,9 +193,9 @@ TEST_F(EndToEndTest, ResampleAndAmplifyBothWavesAndSave)
     Open({"a_stereo.wav", "b_mono.raw16"});
     Display_Click(50, 50, false);
     Display_Click(50, 150, true);
-    EXPECT_TRUE(m_frame->m_project.m_is_wave_selected[0]);
-    EXPECT_TRUE(m_frame->m_project.m_is_wave_selected[1]);
-    EXPECT_FALSE(m_frame->m_project.m_is_wave_selected[2]);
+    EXPECT_TRUE(m_frame->m_display->Wave_IsSelected(0));
+    EXPECT_TRUE(m_frame->m_display->Wave_IsSelected(1));
+    EXPECT_FALSE(m_frame->m_display->Wave_IsSelected(2));
 
     DialogResample *resample = m_frame->m_menu_process.m_dialog_resample;
     {

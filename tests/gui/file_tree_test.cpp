@@ -24,8 +24,8 @@ using Labels = std::vector<std::string>;
 class PopupRecordingTree : public FileTreeCtrl
 {
 public:
-    PopupRecordingTree(File &file, Project &project, wxWindow *parent)
-        : FileTreeCtrl(file, project, parent, wxID_ANY, wxPoint(0, 0), wxSize(124, 100), wxTR_MULTIPLE,
+    PopupRecordingTree(File &file, Project &project, Commands &commands, wxWindow *parent)
+        : FileTreeCtrl(file, project, commands, parent, wxID_ANY, wxPoint(0, 0), wxSize(124, 100), wxTR_MULTIPLE,
                        wxDefaultValidator, "treeCtrl")
     {
     }
@@ -276,7 +276,7 @@ TEST_F(FileTreeTest, SelectionKeepsToOneItemType)
 TEST_F(FileTreeTest, PopupMenuFollowsTheFirstSelectedItem)
 {
     Open_Three();
-    auto *tree = new PopupRecordingTree(File_Get(1), Project_Get(), Panel());
+    auto *tree = new PopupRecordingTree(File_Get(1), Project_Get(), m_frame->m_commands, Panel());
     const wxTreeItemId root = tree->GetRootItem();
 
     wxTreeEvent on_root(wxEVT_TREE_ITEM_MENU, tree, root);

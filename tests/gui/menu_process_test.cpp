@@ -15,6 +15,7 @@
 #include "menus/menu_process.h"
 #include "sound/project.h"
 #include "test_support.h"
+#include "view/display.h"
 
 namespace {
 
@@ -65,11 +66,11 @@ protected:
         Wave *wave = m_project->m_waves[waves_before].get();
         wave->m_sample_rate = rate;
         File_Of(wave)->m_info.sample_rate = rate;
-        m_project->m_is_wave_selected[waves_before] = selected;
+        m_frame->m_display->Wave_Select(waves_before, selected);
         return wave;
     }
 
-    void Waves_Deselect() { m_project->m_is_wave_selected.fill(false); }
+    void Waves_Deselect() { m_frame->m_display->Selection_Set(WaveSelection()); }
 
     File *File_Of(const Wave *wave) const
     {
@@ -252,7 +253,7 @@ TEST_F(MenuProcessTest, ResampleShowsTheDialogAndAppliesTheAcceptedSizes)
 
     // One common rate presets the input rate.
     Waves_Deselect();
-    m_project->m_is_wave_selected[size_t(cd->m_project_ix)] = true;
+    m_frame->m_display->Wave_Select(uint32_t(cd->m_project_ix));
     ModalScript preset([&](wxDialog *dialog) {
         EXPECT_EQ(m_dialog->m_text_rate_in->GetValue(), "88200");
         Button_Click(dialog, wxID_CANCEL);

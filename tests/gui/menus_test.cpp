@@ -469,7 +469,7 @@ TEST_F(MenusTest, CtrlSSavesChangedFilesInPlace)
     Project &project = m_frame->m_project;
     m_frame->Files_Open({a, b});
     ASSERT_EQ(project.m_files_num, 2u);
-    project.m_is_wave_selected[1] = true;
+    m_frame->m_display->Wave_Select(1);
     m_frame->ProcessCommand(ID_PROCESS__AMPLIFY_DOUBLE);
     ASSERT_TRUE(project.m_files[0]->IsChanged());
 
@@ -500,7 +500,7 @@ TEST_F(MenusTest, UnsavedChangesQuestionSavesInPlace)
     const std::string a_before = File_Read(a);
     Project &project = m_frame->m_project;
     m_frame->Files_Open({a});
-    project.m_is_wave_selected[0] = true;
+    m_frame->m_display->Wave_Select(0);
     m_frame->ProcessCommand(ID_PROCESS__AMPLIFY_DOUBLE);
 
     DialogResponder responder;
@@ -727,7 +727,7 @@ TEST_F(MenusTest, LevelsShowsTheReportOfTheSelectedWaves)
     Project &project = m_frame->m_project;
     project.Files_Open({path, path});
     ASSERT_EQ(project.m_waves_num, 2u);
-    project.m_is_wave_selected[1] = true;
+    m_frame->m_display->Wave_Select(1);
 
     DialogResponder responder;
     responder.Expect([this](wxDialog *dialog) -> int {

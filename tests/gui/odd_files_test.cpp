@@ -121,9 +121,7 @@ protected:
 
     void Waves_SelectAll()
     {
-        Project &project = m_frame->m_project;
-        for (uint32_t i = 0; i < project.m_waves_num; ++i)
-            project.m_is_wave_selected[i] = true;
+        m_frame->m_display->Selection_Set(WaveSelection::All(m_frame->m_project.m_waves_num));
     }
 
     Frame *m_frame = nullptr;

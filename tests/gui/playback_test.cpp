@@ -491,9 +491,9 @@ TEST_F(PlaybackWaves, TheSelectedWavesOrTheMarkedFilesWavesOrAllPlay)
     for (const auto &play : cases)
     {
         SCOPED_TRACE(play.name);
-        project.m_is_wave_selected.fill(false);
+        m_display->Selection_Set(WaveSelection());
         for (int ix : play.waves_selected)
-            project.m_is_wave_selected[size_t(ix)] = true;
+            m_display->Wave_Select(uint32_t(ix));
         for (uint32_t i = 0; i < project.m_files_num; ++i)
             project.m_files[i]->m_is_selected = false;
         for (int ix : play.files_marked)
@@ -520,18 +520,19 @@ TEST_F(PlaybackStopsFirst, CommandsThatChangeWavesStopPlaybackFirst)
     Alsa_ConfigurePaced();
     Frame_Start(2);
     std::vector<std::string> seen;
-    const auto on_changing = [&](wxCommandEvent &event) {
+    // Seen where the commands say it, before the frame's own listener stops playback.
+    const std::function<void()> stop = m_frame->m_commands.Listener_BeforeChange(nullptr);
+    m_frame->m_commands.Listener_BeforeChange([&] {
         seen.push_back(m_play->IsPlaying() ? "changing while playing" : "changing");
-        event.Skip();
-    };
+        stop();
+    });
     const auto on_update = [&](wxCommandEvent &event) {
         seen.push_back(m_play->IsPlaying() ? "changed while playing" : "changed");
         event.Skip();
     };
-    m_frame->Bind(EVENT_TYPE__WAVES_CHANGING, on_changing);
     m_frame->Bind(EVENT_TYPE__DISPLAY_UPDATE, on_update);
     Project &project = m_frame->m_project;
-    project.m_is_wave_selected[0] = true;
+    m_display->Wave_Select(0);
 
     const struct
     {
@@ -542,9 +543,9 @@ TEST_F(PlaybackStopsFirst, CommandsThatChangeWavesStopPlaybackFirst)
         {"Sample rate half", ID_PROCESS__SAMPLERATE_HALF, {"changing while playing", "changed"}},
         {"Sample rate double", ID_PROCESS__SAMPLERATE_DOUBLE, {"changing while playing", "changed"}},
         {"Amplify double", ID_PROCESS__AMPLIFY_DOUBLE, {"changing while playing", "changed"}},
-        {"Undo", ID_EDIT__UNDO, {}},
-        {"Redo", ID_EDIT__REDO, {}},
-        {"Close", ID_FILE__CLOSE, {}},
+        {"Undo", ID_EDIT__UNDO, {"changing while playing"}},
+        {"Redo", ID_EDIT__REDO, {"changing while playing"}},
+        {"Close", ID_FILE__CLOSE, {"changing while playing"}},
     };
     for (const auto &command : commands)
     {
@@ -589,7 +590,7 @@ TEST_F(PlaybackStopsFirst, CommandsThatChangeWavesStopPlaybackFirst)
     EXPECT_EQ(seen, std::vector<std::string>{"changing while playing"});
     EXPECT_EQ(tree->m_file.m_containing_waves_num, 0);
 
-    m_frame->Unbind(EVENT_TYPE__WAVES_CHANGING, on_changing);
+    m_frame->m_commands.Listener_BeforeChange(stop);
     m_frame->Unbind(EVENT_TYPE__DISPLAY_UPDATE, on_update);
 }
 

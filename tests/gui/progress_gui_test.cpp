@@ -27,6 +27,7 @@
 #include "sound/byte_source_file.h"
 #include "sound/file.h"
 #include "test_support.h"
+#include "view/display.h"
 
 namespace {
 
@@ -311,7 +312,7 @@ TEST_F(ProgressGuiTest, ProcessingShowsAGaugeInTheStatusBar)
     const std::string big = m_dir.File_Write("big.raw16", 16 * MIB, [](size_t i) { return i & 1 ? 0x01 : 0x00; });
     m_frame->Files_Open({big});
     ASSERT_EQ(m_frame->m_project.m_waves_num, 1u);
-    m_frame->m_project.m_is_wave_selected[0] = true;
+    m_frame->m_display->Wave_Select(0);
 
     std::vector<int> values;
     bool dialog_seen = false;

@@ -152,8 +152,10 @@ protected:
 
     std::vector<bool> Selected() const
     {
-        return std::vector<bool>(m_project->m_is_wave_selected.begin(),
-                                 m_project->m_is_wave_selected.begin() + m_project->m_waves_num);
+        std::vector<bool> selected;
+        for (uint32_t i = 0; i < m_project->m_waves_num; ++i)
+            selected.push_back(m_display->Wave_IsSelected(i));
+        return selected;
     }
 
     TimeRange Range() const { return m_display->Range_GetTime(); }

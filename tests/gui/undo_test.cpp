@@ -55,7 +55,7 @@ protected:
         m_stereo = Wav_Write(m_dir, "b.wav", 2, 16, 48000, FRAMES);
         m_frame->Files_Open({m_mono, m_stereo});
         ASSERT_EQ(Project_Get().m_files_num, 2u);
-        Project_Get().m_is_wave_selected[0] = true;
+        m_frame->m_display->Wave_Select(0);
         Events_Flush();
     }
     void TearDown() override
@@ -260,7 +260,7 @@ TEST_F(UndoTest, ExitQuestionCancelKeepsRunning)
 TEST_F(UndoTest, ExitQuestionDiscardExits)
 {
     // Both files: the stereo file through its wave 2.
-    Project_Get().m_is_wave_selected[2] = true;
+    m_frame->m_display->Wave_Select(2);
     Command(ID_PROCESS__AMPLIFY_DOUBLE);
     const std::string mono_bytes = File_Read(m_mono);
     const std::string stereo_bytes = File_Read(m_stereo);
@@ -331,7 +331,7 @@ TEST_F(UndoTest, NoQuestionWithoutChangesOrWhenTheCloseIsForced)
 
     m_frame = Frame_CreateShown();
     m_frame->Files_Open({m_mono});
-    m_frame->m_project.m_is_wave_selected[0] = true;
+    m_frame->m_display->Wave_Select(0);
     Command(ID_PROCESS__AMPLIFY_DOUBLE);
     const wxWindowID forced = m_frame->GetId();
     {
@@ -345,7 +345,7 @@ TEST_F(UndoTest, NoQuestionWithoutChangesOrWhenTheCloseIsForced)
 // File > Close asks about the file it closes only, and a save clears its mark.
 TEST_F(UndoTest, CloseAsksAboutTheFirstFile)
 {
-    Project_Get().m_is_wave_selected[2] = true;
+    m_frame->m_display->Wave_Select(2);
     Command(ID_PROCESS__AMPLIFY_DOUBLE);
     {
         DialogResponder responder;
