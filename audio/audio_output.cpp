@@ -214,6 +214,8 @@ void AudioOutput::Stream_Close()
     // once it returns the callback runs no more.
     Pa_CloseStream(Stream(m_stream));
     m_stream = nullptr;
+    // The samples' holds go here, on this thread, never on the library's.
+    m_source.Waves_Release();
 }
 
 AudioOutputState AudioOutput::Poll()

@@ -28,9 +28,9 @@ enum class AudioOutputState
 // returns: no allocation, no lock, no message. The end of the stream is seen by
 // polling (Poll, from a timer), never by a call into the GUI from that thread.
 //
-// The waves' samples are read in place while playing (see PlayerSource): call Stop
-// before any command that changes or frees them. After Stop returns the callback
-// runs no more.
+// The waves' samples are read in place while playing, each array held by the
+// source (see PlayerSource) so that no change to the waves can free it. After
+// Stop returns the callback runs no more.
 //
 // The library is started on first use (the device list or Play) and ended when the
 // object goes; one object for the program's run starts it once per process. The

@@ -76,6 +76,7 @@ PlayerWave PlayerWave::Of(const Wave &wave)
 {
     PlayerWave view;
     view.samples = wave.m_data.get();
+    view.hold = wave.m_data.Share();
     view.samples_num = wave.m_samples_num;
     view.sample_rate = wave.m_sample_rate;
     return view;

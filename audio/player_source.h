@@ -1,13 +1,14 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 class Wave;
 
-// One wave as the player reads it: a borrowed view of its samples, never a copy.
+// One wave as the player reads it: a view of its samples, never a copy.
 // Samples are the wave's own (signed 32-bit, left-aligned, full scale = the whole
 // 32-bit range).
 struct PlayerWave
@@ -15,9 +16,12 @@ struct PlayerWave
     const int32_t *samples = nullptr;
     uint64_t samples_num = 0;
     uint32_t sample_rate = 0;
+    // Keeps the samples alive while the view lives; empty when the caller owns them.
+    std::shared_ptr<const int32_t> hold;
 
-    // The view of `wave`'s current samples. It stays valid only while those samples
-    // do: any processing, insertion, removal or release replaces or frees them.
+    // The view of `wave`'s current samples, holding them: they stay as they are
+    // until the view goes, whatever the wave does meanwhile (a processing, an
+    // undo, a release give the wave other samples; these stay for the player).
     static PlayerWave Of(const Wave &wave);
 };
 
@@ -43,12 +47,13 @@ struct PlayerWave
 // stopped). Render runs on one thread at a time (the device's callback).
 // Position_Get and IsAtEnd may be called from any thread at any time.
 //
-// Lifetime of the samples. The source holds raw pointers into the waves' sample
-// arrays and reads them from the callback thread. They must stay valid and
-// unchanged until playback has stopped: the program stops playback before any
-// command that changes, replaces or frees samples of a wave (processing, inserting
-// or removing samples, removing waves, closing files, loading into an existing
-// wave).
+// Lifetime of the samples. The source keeps a hold on the sample arrays it plays
+// (PlayerWave::hold) and reads them from the callback thread; a wave never writes
+// into an array that is held (SampleArray::IsShared), so nothing any command
+// does to the waves can free or change what plays. The holds go on the
+// controlling thread, in Setup or when the source goes, never in Render. The
+// program still stops playback before a change, so that what plays is what the
+// waves hold.
 class PlayerSource
 {
 public:
@@ -70,6 +75,10 @@ public:
     // "PlayerSource::Setup () :  waves of different sample rates play at %u Hz, the
     // first wave's rate" goes to the log, once per set-up.
     void Setup(std::vector<PlayerWave> waves, uint64_t start_sample, uint32_t channels_num);
+
+    // Lets go of the waves and their holds once no Render can run (the stream has
+    // stopped); the start, end and position stay as they were.
+    void Waves_Release() { m_waves.clear(); }
 
     uint32_t ChannelsNum_Get() const { return m_channels_num; }
     // The first wave's rate, in Hz; 0 without waves.

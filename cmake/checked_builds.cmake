@@ -1,5 +1,6 @@
-# Second build trees made by the test command: the core tests under AddressSanitizer
-# and UndefinedBehaviorSanitizer, and the fuzz targets with clang. Each builds only
+# Second build trees made by the test command: the core, GUI and playback tests
+# under AddressSanitizer and UndefinedBehaviorSanitizer, the playback tests under
+# ThreadSanitizer, and the fuzz targets with clang. Each builds only
 # what its test runs, and each runs through CTest so the test command ends with one
 # summary.
 include(ExternalProject)
@@ -25,7 +26,7 @@ set(KELVORAN_NESTED_ARGS
 if(KELVORAN_SANITIZER_TESTS)
   # The core tests and, where the GUI is built, the GUI tests.
   if(KELVORAN_GUI)
-    kelvoran_nested_build_command(sanitized_build kelvoran_core_tests kelvoran_gui_tests)
+    kelvoran_nested_build_command(sanitized_build kelvoran_core_tests kelvoran_gui_tests kelvoran_audio_output_tests)
   else()
     kelvoran_nested_build_command(sanitized_build kelvoran_core_tests)
   endif()
@@ -51,6 +52,37 @@ if(KELVORAN_SANITIZER_TESTS)
     TIMEOUT 900
     ENVIRONMENT "ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:print_stacktrace=1:detect_leaks=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
   if(KELVORAN_GUI)
+    # Every command while the device plays, under AddressSanitizer here and under
+    # ThreadSanitizer in a tree of its own: nothing the player reads may be freed
+    # or written.
+    add_test(NAME playback_commands_sanitized
+      COMMAND ${CMAKE_BINARY_DIR}/sanitized/tests/audio/kelvoran_audio_output_tests
+        --gtest_filter=PlaybackCommands.* --gtest_brief=1)
+    set_tests_properties(playback_commands_sanitized PROPERTIES
+      TIMEOUT 300
+      ENVIRONMENT "ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:print_stacktrace=1:detect_leaks=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+    kelvoran_nested_build_command(threads_build kelvoran_audio_output_tests)
+    ExternalProject_Add(kelvoran_threads
+      SOURCE_DIR ${PROJECT_SOURCE_DIR}
+      BINARY_DIR ${CMAKE_BINARY_DIR}/threads
+      PREFIX ${CMAKE_BINARY_DIR}/threads-ep
+      CMAKE_ARGS ${KELVORAN_NESTED_ARGS}
+        -DCMAKE_BUILD_TYPE=Debug
+        "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
+        -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}
+        -DKELVORAN_SANITIZE=thread
+        -DKELVORAN_GUI=ON
+      BUILD_COMMAND ${threads_build}
+      BUILD_ALWAYS ON
+      INSTALL_COMMAND ""
+      TEST_COMMAND "")
+    add_test(NAME playback_commands_threads
+      COMMAND ${CMAKE_BINARY_DIR}/threads/tests/audio/kelvoran_audio_output_tests
+        --gtest_filter=PlaybackCommands.* --gtest_brief=1)
+    set_tests_properties(playback_commands_threads PROPERTIES
+      TIMEOUT 300
+      ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1")
+
     # On a bare display only; the toolkit's own caches look like leaks at exit.
     include(${PROJECT_SOURCE_DIR}/cmake/gui_tests.cmake)
     file(GLOB gui_test_sources ${PROJECT_SOURCE_DIR}/tests/gui/*.cpp)

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstdlib>
+#include <new>
 #include <utility>
 
 namespace {
@@ -49,8 +50,7 @@ void *HugePages_Map(size_t bytes, size_t &mapped_bytes)
 } // namespace
 
 SampleArray::SampleArray(SampleArray &&other) noexcept
-    : m_samples(std::exchange(other.m_samples, nullptr)),
-      m_mapped_bytes(std::exchange(other.m_mapped_bytes, 0))
+    : m_block(std::move(other.m_block)), m_samples(std::exchange(other.m_samples, nullptr))
 {
 }
 
@@ -58,16 +58,10 @@ SampleArray &SampleArray::operator=(SampleArray &&other) noexcept
 {
     if (this != &other)
     {
-        Free();
+        m_block = std::move(other.m_block);
         m_samples = std::exchange(other.m_samples, nullptr);
-        m_mapped_bytes = std::exchange(other.m_mapped_bytes, 0);
     }
     return *this;
-}
-
-SampleArray::~SampleArray()
-{
-    Free();
 }
 
 bool SampleArray::Allocate(uint64_t samples_num)
@@ -76,26 +70,36 @@ bool SampleArray::Allocate(uint64_t samples_num)
     if (samples_num > SIZE_MAX / sizeof(int32_t))
         return false;
     const size_t bytes = static_cast<size_t>(samples_num) * sizeof(int32_t);
-    if (SAMPLE_ARRAY__MAP_LARGE && bytes >= HUGE_PAGE_SIZE)
+    int32_t *samples = nullptr;
+    try
     {
-        m_samples = static_cast<int32_t *>(HugePages_Map(bytes, m_mapped_bytes));
-        if (!m_samples)
-            m_mapped_bytes = 0;
+        if (SAMPLE_ARRAY__MAP_LARGE && bytes >= HUGE_PAGE_SIZE)
+        {
+            size_t mapped_bytes = 0;
+            samples = static_cast<int32_t *>(HugePages_Map(bytes, mapped_bytes));
+            if (samples)
+                m_block = std::shared_ptr<void>(samples, [mapped_bytes](void *block) { munmap(block, mapped_bytes); });
+        }
+        else
+        {
+            // An empty request still yields a block, so "allocated" and "empty" stay distinct.
+            samples = static_cast<int32_t *>(std::malloc(bytes ? bytes : 1));
+            if (samples)
+                m_block = std::shared_ptr<void>(samples, std::free);
+        }
     }
-    else
+    catch (const std::bad_alloc &)
     {
-        // An empty request still yields a block, so "allocated" and "empty" stay distinct.
-        m_samples = static_cast<int32_t *>(std::malloc(bytes ? bytes : 1));
+        // The block's bookkeeping could not be had: shared_ptr freed the block.
+        return false;
     }
+    if (m_block)
+        m_samples = samples;
     return m_samples != nullptr;
 }
 
 void SampleArray::Free()
 {
-    if (m_mapped_bytes)
-        munmap(m_samples, m_mapped_bytes);
-    else
-        std::free(m_samples);
+    m_block.reset();
     m_samples = nullptr;
-    m_mapped_bytes = 0;
 }

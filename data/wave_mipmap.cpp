@@ -10,7 +10,8 @@ namespace {
 // The hot loops of the pyramid: kept free of branches the compiler cannot turn
 // into vector code. The base x86-64 instruction set has no packed signed 32-bit
 // min/max, so the loops are also built for newer sets and picked at load time.
-#if defined(__x86_64__) && defined(__GNUC__)
+// ThreadSanitizer's runtime is not up yet when the loader picks a clone.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
 #define WAVE_MIPMAP__VECTOR_CLONES __attribute__((target_clones("avx2", "sse4.1", "default")))
 #else
 #define WAVE_MIPMAP__VECTOR_CLONES

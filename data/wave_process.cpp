@@ -276,6 +276,11 @@ bool Wave::Process_Amplify(uint32_t multiply_quant, uint32_t divide_quant, uint6
         else
             m_data_processing.Free();
     }
+    // Samples a reader holds (the playback) are never written: the gain goes into
+    // a new array that takes their place, as in place for the history.
+    const bool is_held = !is_kept && m_data.IsShared();
+    if (is_held && !SetSize_ForProcessing(m_samples_num))
+        return false;
     if (!is_kept && m_keeper)
         m_keeper->Samples_Changing(*this);
     m_is_level_cut = false;
@@ -285,8 +290,8 @@ bool Wave::Process_Amplify(uint32_t multiply_quant, uint32_t divide_quant, uint6
     const int64_t multiply = multiply_quant / gcd;
     const uint64_t divide = divide_quant / gcd;
     const int32_t *in = m_data.get() + first;
-    int32_t *out = (is_kept ? m_data_processing.get() : m_data.get()) + first;
-    if (is_kept)
+    int32_t *out = (is_kept || is_held ? m_data_processing.get() : m_data.get()) + first;
+    if (is_kept || is_held)
     {
         // The new array takes the samples around the span unchanged.
         if (first)
@@ -337,7 +342,15 @@ bool Wave::Process_Amplify(uint32_t multiply_quant, uint32_t divide_quant, uint6
     if (is_kept)
         Data_CommitProcessing();
     else
+    {
+        if (is_held)
+        {
+            // The reader keeps the old samples; for the history the change was in place.
+            m_data = std::move(m_data_processing);
+            m_samples_num_processing = 0;
+        }
         Mipmap_LevelsFree(WAVE_MIPMAP_LEVELS_NUM - 1);
+    }
     return true;
 }
 

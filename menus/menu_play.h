@@ -36,8 +36,9 @@ constexpr int MENU_PLAY__TIMER_MS = 33;
 // method takes every key that types a character before an accelerator could, and
 // the log takes Escape). The menu labels only name them.
 //
-// The device reads the waves' samples in place: every command that changes or
-// frees them stops playback first (the frame does so on EVENT_TYPE__WAVES_CHANGING).
+// The device reads the waves' samples in place, holding them, so no change can
+// free what it reads; every command still stops playback first (the frame does so
+// when the commands say a change comes), so that what plays is what the waves hold.
 class Menu_Play : public wxEvtHandler
 {
 public:

@@ -38,7 +38,7 @@ std::vector<PlayerWave> Views(const std::vector<const Samples *> &waves, uint32_
 {
     std::vector<PlayerWave> views;
     for (const Samples *samples : waves)
-        views.push_back({samples->data(), samples->size(), rate});
+        views.push_back({samples->data(), samples->size(), rate, {}});
     return views;
 }
 

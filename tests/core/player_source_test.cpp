@@ -20,7 +20,7 @@ std::vector<PlayerWave> Views(const std::vector<Samples> &waves, uint32_t rate =
 {
     std::vector<PlayerWave> views;
     for (const Samples &samples : waves)
-        views.push_back({samples.data(), samples.size(), rate});
+        views.push_back({samples.data(), samples.size(), rate, {}});
     return views;
 }
 
@@ -226,7 +226,7 @@ TEST(PlayerSourceSetup, SaysOnceWhenRatesDifferAndPlaysAtTheFirst)
         SCOPED_TRACE(c.rates.size());
         std::vector<PlayerWave> waves;
         for (uint32_t rate : c.rates)
-            waves.push_back({samples.data(), samples.size(), rate});
+            waves.push_back({samples.data(), samples.size(), rate, {}});
         MessageCapture capture;
         PlayerSource source;
         source.Setup(waves, 0, 2);
@@ -266,9 +266,9 @@ TEST(PlayerSourceSetup, AViewWithoutSamplesIsAnEmptyWave)
 {
     const Samples samples = {4, 5};
     PlayerSource source;
-    source.Setup({{nullptr, 1000, 48000}, {samples.data(), samples.size(), 48000}}, 0, 2);
+    source.Setup({{nullptr, 1000, 48000, {}}, {samples.data(), samples.size(), 48000, {}}}, 0, 2);
     EXPECT_EQ(source.End_Get(), 2u);
-    EXPECT_EQ(PlayerSource::Waves_End({{nullptr, 1000, 48000}}), 0u);
+    EXPECT_EQ(PlayerSource::Waves_End({{nullptr, 1000, 48000, {}}}), 0u);
     uint64_t sounding = 0;
     EXPECT_EQ(Render(source, 3, sounding), (Samples{0, 4, 0, 5, 0, 0}));
 }

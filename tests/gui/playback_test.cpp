@@ -45,6 +45,7 @@
 #include "dialogs/dialog_playback.h"
 #include "files_test_support.h"
 #include "gui_test_support.h"
+#include "paced_sink.h"
 #include "menus/menu_edit.h"
 #include "menus/menu_file.h"
 #include "menus/menu_options.h"
@@ -73,83 +74,6 @@ const Rgb GREEN{0, 255, 0};
 constexpr uint32_t RATE = 48000;
 // Ten seconds: long enough for every test to finish while it plays.
 constexpr uint32_t FRAMES = 10 * RATE;
-
-// A sound card for the tests: ALSA's file plugin writes what it plays into a pipe,
-// and a thread reads the pipe at `bytes_per_second`, so that the device takes the
-// frames no faster than a card would (ALSA's null device alone takes them as fast
-// as they come). Every time the plugin opens the pipe the thread is waiting for it.
-class PacedSink
-{
-public:
-    PacedSink(std::string path, uint64_t bytes_per_second) : m_path(std::move(path)), m_rate(bytes_per_second)
-    {
-        if (mkfifo(m_path.c_str(), 0600) != 0)
-            ADD_FAILURE() << "mkfifo " << m_path;
-        m_thread = std::thread([this] { Run(); });
-    }
-    ~PacedSink()
-    {
-        m_quit = true;
-        // A reader waiting for a writer gets one and sees its end at once.
-        while (!m_done)
-        {
-            const int fd = open(m_path.c_str(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0)
-                close(fd);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        m_thread.join();
-        unlink(m_path.c_str());
-    }
-    uint64_t BytesRead() const { return m_bytes; }
-
-private:
-    void Run()
-    {
-        std::vector<char> buffer(4096);
-        while (!m_quit)
-        {
-            const int fd = open(m_path.c_str(), O_RDONLY);
-            if (fd < 0)
-                break;
-            const auto begin = std::chrono::steady_clock::now();
-            uint64_t read_here = 0;
-            for (;;)
-            {
-                const ssize_t n = read(fd, buffer.data(), buffer.size());
-                if (n <= 0)
-                    break;
-                read_here += uint64_t(n);
-                m_bytes += uint64_t(n);
-                if (!m_quit)
-                    std::this_thread::sleep_until(begin + std::chrono::microseconds(read_here * 1000000 / m_rate));
-            }
-            close(fd);
-        }
-        m_done = true;
-    }
-
-    std::string m_path;
-    uint64_t m_rate;
-    std::atomic<bool> m_quit{false};
-    std::atomic<bool> m_done{false};
-    std::atomic<uint64_t> m_bytes{0};
-    std::thread m_thread;
-};
-
-// The file plugin in front of a null device, writing raw frames into `file`.
-std::string Alsa_FilePcm(const std::string &name, const std::string &file)
-{
-    return "pcm." + name +
-           " {\n"
-           "    type file\n"
-           "    slave.pcm { type null }\n"
-           "    file \"" +
-           file +
-           "\"\n"
-           "    format \"raw\"\n"
-           "}\n";
-}
 
 // A frame with a ten-second mono wave open and ALSA configured before the audio
 // library first starts (it reads the configuration when it starts, and each
