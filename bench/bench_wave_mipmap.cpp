@@ -66,14 +66,13 @@ void Columns_AtFitZoom(benchmark::State &state)
 {
     Wave &wave = TenMinuteWave();
     const int64_t time_per_pixel = wave.Duration_Get() / COLUMNS;
-    wave.m_view_mode = static_cast<WaveViewMode>(state.range(0));
-    wave.SegmentDuration_Set(time_per_pixel);
+    const WaveViewMode mode = static_cast<WaveViewMode>(state.range(0));
     int32_t min, avg, max;
-    wave.GetBlendForMoment(0, min, avg, max); // builds the levels the mode needs
+    wave.Blend_Get(0, time_per_pixel, mode, min, avg, max); // builds the levels the mode needs
     for (auto _ : state)
         for (int x = 0; x < COLUMNS; ++x)
         {
-            wave.GetBlendForMoment(x * time_per_pixel, min, avg, max);
+            wave.Blend_Get(x * time_per_pixel, time_per_pixel, mode, min, avg, max);
             benchmark::DoNotOptimize(min);
             benchmark::DoNotOptimize(max);
         }

@@ -100,15 +100,9 @@ int64_t Wave::Duration_Get() const
     return static_cast<int64_t>(m_samples_num << 32) / static_cast<int64_t>(m_sample_rate);
 }
 
-void Wave::SampleTime_Update()
-{
-    CHECK_DEBUG(m_sample_rate);
-    m_sample_time = m_sample_rate ? MOMENT_SECOND / static_cast<int64_t>(m_sample_rate) : 0;
-}
-
 // Sample i starts at the first moment m with (m × rate) >> 32 = i, the rule the
 // columns and the status bar read samples by. Multiples of the truncated
-// m_sample_time would drift ahead by up to a sample per 2^32 / rate samples:
+// time of one sample would drift ahead by up to a sample per 2^32 / rate samples:
 // 0.02 s after an hour at 44.1 kHz.
 bool Wave::SampleIx_ToMoment(uint64_t sample_ix, int64_t &moment) const
 {
@@ -133,14 +127,16 @@ bool Wave::Moment_ToSampleIx(uint64_t &sample_ix, int64_t moment) const
     return true;
 }
 
-bool Wave::Segment_IsLongerThanSample(int64_t duration)
+bool Wave::Segment_IsLongerThanSample(int64_t duration) const
 {
-    SampleTime_Update();
-    return duration > m_sample_time;
+    CHECK_DEBUG(m_sample_rate);
+    const int64_t sample_time = m_sample_rate ? MOMENT_SECOND / static_cast<int64_t>(m_sample_rate) : 0;
+    return duration > sample_time;
 }
 
-bool Wave::Segment_IsLongerThanTwoSamples(int64_t duration)
+bool Wave::Segment_IsLongerThanTwoSamples(int64_t duration) const
 {
-    SampleTime_Update();
-    return duration > 2 * m_sample_time;
+    CHECK_DEBUG(m_sample_rate);
+    const int64_t sample_time = m_sample_rate ? MOMENT_SECOND / static_cast<int64_t>(m_sample_rate) : 0;
+    return duration > 2 * sample_time;
 }

@@ -82,27 +82,28 @@ public:
 
     // (samples × 2^32) / rate; 0 for a rate of 0.
     int64_t Duration_Get() const;
-    void SampleTime_Update();
     // Writes the moment of `sample_ix` in any case; true when the sample exists.
     bool SampleIx_ToMoment(uint64_t sample_ix, int64_t &moment) const;
     // False (and sample_ix 0) for a moment before the first sample or a wave without a rate.
     bool Moment_ToSampleIx(uint64_t &sample_ix, int64_t moment) const;
-    bool Segment_IsLongerThanSample(int64_t duration);
-    bool Segment_IsLongerThanTwoSamples(int64_t duration);
+    // True when a column of `duration` moments is longer than one sample (than two)
+    // at the wave's rate: the display draws single samples below that.
+    bool Segment_IsLongerThanSample(int64_t duration) const;
+    bool Segment_IsLongerThanTwoSamples(int64_t duration) const;
 
-    // The display's column duration; sets the samples per column in 32.32 fixed point.
-    void SegmentDuration_Set(int64_t duration);
-
-    // The minimum, average and maximum of the samples under the column starting at
-    // `moment`, by `m_view_mode`. False when the column lies outside the wave.
-    bool GetBlendForMoment(int64_t moment, int32_t &min, int32_t &avg, int32_t &max);
-    bool GetBlend_Simple(int64_t moment, int32_t &min, int32_t &avg, int32_t &max);
-    bool GetBlend_Mipmap(int64_t moment, int32_t &min, int32_t &avg, int32_t &max);
-    bool GetBlend_Full(int64_t moment, int32_t &min, int32_t &avg, int32_t &max);
+    // The minimum, average and maximum of the samples under the column of
+    // `duration` moments starting at `moment`, sampled as `mode` says. False when
+    // the column lies outside the wave. The pyramid the mipmap mode reads is built
+    // on the way, once: a cache of the samples, which stay as they are.
+    bool Blend_Get(int64_t moment, int64_t duration, WaveViewMode mode, int32_t &min, int32_t &avg,
+                   int32_t &max) const;
+    bool GetBlend_Simple(int64_t moment, int64_t duration, int32_t &min, int32_t &avg, int32_t &max) const;
+    bool GetBlend_Mipmap(int64_t moment, int64_t duration, int32_t &min, int32_t &avg, int32_t &max) const;
+    bool GetBlend_Full(int64_t moment, int64_t duration, int32_t &min, int32_t &avg, int32_t &max) const;
 
     // False when the level's arrays could not be had; the level then stays unallocated.
-    bool Mipmap_LevelAllocate(int lvl);
-    bool Mipmap_LevelFill(int lvl);
+    bool Mipmap_LevelAllocate(int lvl) const;
+    bool Mipmap_LevelFill(int lvl) const;
     bool Mipmap_GetLevels(int lvl, uint64_t begin, uint64_t segment_size, int32_t &min, int32_t &avg,
                           int32_t &max) const;
     // Frees levels lvl down to 1 and resets level 0; 7 drops the whole pyramid.
@@ -116,14 +117,10 @@ public:
     int32_t m_level_max = 0;
     int32_t m_project_ix = 0;
     uint32_t m_sample_rate = 0;
-    int64_t m_sample_time = 0;
     int64_t m_moment_begin = 0;
-    uint64_t m_segment_samples = 0; // samples per display column, 32.32 fixed point
-    WaveViewMode m_view_mode = 0;
     SampleArray m_data_processing;
     uint64_t m_samples_num_processing = 0;
     bool m_is_level_cut = false;
-    int64_t m_segment_duration = 0;
     // Set when the wave never received the samples it stands for: its array was
     // refused or the load of its file ended early. Samples it gets later (an
     // insertion) are not the file's, so a file holding it is never saved.
@@ -131,12 +128,13 @@ public:
     // The history while it records a user action; null otherwise.
     WaveKeeper *m_keeper = nullptr;
 
-    bool m_is_mipmap_level_allocated[WAVE_MIPMAP_LEVELS_NUM] = {};
-    bool m_is_mipmap_level_filled[WAVE_MIPMAP_LEVELS_NUM] = {};
-    std::unique_ptr<int32_t[]> m_data_mipmap_min[WAVE_MIPMAP_LEVELS_NUM];
-    std::unique_ptr<int32_t[]> m_data_mipmap_avg[WAVE_MIPMAP_LEVELS_NUM];
-    std::unique_ptr<int32_t[]> m_data_mipmap_max[WAVE_MIPMAP_LEVELS_NUM];
-    uint64_t m_mipmap_level_size[WAVE_MIPMAP_LEVELS_NUM] = {};
+    // The pyramid: a cache of the samples, filled while drawing (hence mutable).
+    mutable bool m_is_mipmap_level_allocated[WAVE_MIPMAP_LEVELS_NUM] = {};
+    mutable bool m_is_mipmap_level_filled[WAVE_MIPMAP_LEVELS_NUM] = {};
+    mutable std::unique_ptr<int32_t[]> m_data_mipmap_min[WAVE_MIPMAP_LEVELS_NUM];
+    mutable std::unique_ptr<int32_t[]> m_data_mipmap_avg[WAVE_MIPMAP_LEVELS_NUM];
+    mutable std::unique_ptr<int32_t[]> m_data_mipmap_max[WAVE_MIPMAP_LEVELS_NUM];
+    mutable uint64_t m_mipmap_level_size[WAVE_MIPMAP_LEVELS_NUM] = {};
 
     // Processing. Each operation replaces the samples in one commit, dropping the
     // pyramid, and changes nothing when the output array cannot be had. Messages go
@@ -199,7 +197,9 @@ private:
     // `count` samples at `offset`: copies of `samples`, or silence when it is null;
     // the refusals name `method`.
     bool Samples_InsertRun(const char *method, uint64_t offset, const int32_t *samples, uint64_t count);
-    // The first and last sample index under the column at `moment` (last inclusive),
-    // saturated instead of wrapped for columns far past the end.
-    void Column_GetSampleRange(int64_t moment, int64_t &first, int64_t &last) const;
+    // The first and last sample index under the column of `duration` at `moment`
+    // (last inclusive), saturated instead of wrapped for columns far past the end.
+    void Column_GetSampleRange(int64_t moment, int64_t duration, int64_t &first, int64_t &last) const;
+    // The samples a column of `duration` moments holds, in 32.32 fixed point.
+    uint64_t Segment_GetSamples(int64_t duration) const;
 };

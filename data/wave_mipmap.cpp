@@ -59,44 +59,44 @@ std::unique_ptr<int32_t[]> Level_Allocate(uint64_t entries)
 
 } // namespace
 
-void Wave::SegmentDuration_Set(int64_t duration)
+uint64_t Wave::Segment_GetSamples(int64_t duration) const
 {
-    m_segment_duration = duration;
     __extension__ typedef unsigned __int128 uint128;
     const uint128 samples = static_cast<uint128>(static_cast<uint64_t>(duration)) * m_sample_rate;
-    m_segment_samples = samples > UINT64_MAX ? UINT64_MAX : static_cast<uint64_t>(samples);
+    return samples > UINT64_MAX ? UINT64_MAX : static_cast<uint64_t>(samples);
 }
 
-void Wave::Column_GetSampleRange(int64_t moment, int64_t &first, int64_t &last) const
+void Wave::Column_GetSampleRange(int64_t moment, int64_t duration, int64_t &first, int64_t &last) const
 {
     __extension__ typedef __int128 int128;
     const int128 position = static_cast<int128>(moment) * m_sample_rate;
     const int128 first_wide = position >> 32;
-    const int128 last_wide = (position + m_segment_samples) >> 32;
+    const int128 last_wide = (position + Segment_GetSamples(duration)) >> 32;
     first = first_wide > INT64_MAX ? INT64_MAX : static_cast<int64_t>(first_wide);
     last = last_wide > INT64_MAX ? INT64_MAX : static_cast<int64_t>(last_wide);
 }
 
-bool Wave::GetBlendForMoment(int64_t moment, int32_t &min, int32_t &avg, int32_t &max)
+bool Wave::Blend_Get(int64_t moment, int64_t duration, WaveViewMode mode, int32_t &min, int32_t &avg,
+                     int32_t &max) const
 {
     ASSERT_FATAL(moment >= 0);
-    ASSERT_FATAL(m_segment_duration >= 0);
-    switch (m_view_mode)
+    ASSERT_FATAL(duration >= 0);
+    switch (mode)
     {
-    case WAVE_VIEW_MODE__SIMPLE: return GetBlend_Simple(moment, min, avg, max);
-    case WAVE_VIEW_MODE__MIPMAP: return GetBlend_Mipmap(moment, min, avg, max);
-    case WAVE_VIEW_MODE__FULL: return GetBlend_Full(moment, min, avg, max);
+    case WAVE_VIEW_MODE__SIMPLE: return GetBlend_Simple(moment, duration, min, avg, max);
+    case WAVE_VIEW_MODE__MIPMAP: return GetBlend_Mipmap(moment, duration, min, avg, max);
+    case WAVE_VIEW_MODE__FULL: return GetBlend_Full(moment, duration, min, avg, max);
     }
-    Error_Fatal("Wave::GetBlendForMoment () :  wave view mode %d is unknown", m_view_mode);
+    Error_Fatal("Wave::GetBlendForMoment () :  wave view mode %d is unknown", mode);
 }
 
-bool Wave::GetBlend_Simple(int64_t moment, int32_t &min, int32_t &avg, int32_t &max)
+bool Wave::GetBlend_Simple(int64_t moment, int64_t duration, int32_t &min, int32_t &avg, int32_t &max) const
 {
     // moment + duration < begin, without the sum overflowing for far columns.
-    if (m_moment_begin > moment && m_moment_begin - moment > m_segment_duration)
+    if (m_moment_begin > moment && m_moment_begin - moment > duration)
         return false;
     int64_t first, last;
-    Column_GetSampleRange(moment, first, last);
+    Column_GetSampleRange(moment, duration, first, last);
     if (static_cast<uint64_t>(first) >= m_samples_num)
         return false;
     const int32_t sample = m_data[first];
@@ -106,13 +106,13 @@ bool Wave::GetBlend_Simple(int64_t moment, int32_t &min, int32_t &avg, int32_t &
     return true;
 }
 
-bool Wave::GetBlend_Full(int64_t moment, int32_t &min, int32_t &avg, int32_t &max)
+bool Wave::GetBlend_Full(int64_t moment, int64_t duration, int32_t &min, int32_t &avg, int32_t &max) const
 {
     // moment + duration < begin, without the sum overflowing for far columns.
-    if (m_moment_begin > moment && m_moment_begin - moment > m_segment_duration)
+    if (m_moment_begin > moment && m_moment_begin - moment > duration)
         return false;
     int64_t sample_ix, sample_last;
-    Column_GetSampleRange(moment, sample_ix, sample_last);
+    Column_GetSampleRange(moment, duration, sample_ix, sample_last);
     if (static_cast<uint64_t>(sample_ix) >= m_samples_num || sample_last < 0)
         return false;
     ASSERT_FATAL(sample_last >= sample_ix);
@@ -121,22 +121,22 @@ bool Wave::GetBlend_Full(int64_t moment, int32_t &min, int32_t &avg, int32_t &ma
     return true;
 }
 
-bool Wave::GetBlend_Mipmap(int64_t moment, int32_t &min, int32_t &avg, int32_t &max)
+bool Wave::GetBlend_Mipmap(int64_t moment, int64_t duration, int32_t &min, int32_t &avg, int32_t &max) const
 {
     if (!m_samples_num)
         return false;
     int64_t first, last;
-    Column_GetSampleRange(moment, first, last);
+    Column_GetSampleRange(moment, duration, first, last);
     // Checked on the samples, not on the level: a column starting inside the
     // last, partial entry of a level but past the last sample shows nothing.
     if (static_cast<uint64_t>(first) >= m_samples_num)
         return false;
 
-    const uint64_t per_column = m_segment_samples >> 32;
+    const uint64_t per_column = Segment_GetSamples(duration) >> 32;
     const int lvl = std::min(Mipmap_LevelForSize(per_column / 4), WAVE_MIPMAP_LEVELS_NUM - 1);
     // Out of memory for the level: the exact scan gives the same picture, only slower.
     if (!m_is_mipmap_level_filled[lvl] && !Mipmap_LevelFill(lvl))
-        return GetBlend_Full(moment, min, avg, max);
+        return GetBlend_Full(moment, duration, min, avg, max);
 
     const unsigned shift = WAVE_MIPMAP_LEVEL_SHIFT * static_cast<unsigned>(lvl);
     const uint64_t begin = static_cast<uint64_t>(first) >> shift;
@@ -169,7 +169,7 @@ bool Wave::Mipmap_GetLevels(int mipmap_lvl, uint64_t begin, uint64_t segment_siz
     return true;
 }
 
-bool Wave::Mipmap_LevelAllocate(int lvl)
+bool Wave::Mipmap_LevelAllocate(int lvl) const
 {
     if (lvl == 0)
     {
@@ -206,7 +206,7 @@ bool Wave::Mipmap_LevelAllocate(int lvl)
     return true;
 }
 
-bool Wave::Mipmap_LevelFill(int lvl)
+bool Wave::Mipmap_LevelFill(int lvl) const
 {
     ASSERT_FATAL(!m_is_mipmap_level_filled[lvl]);
     if (!m_is_mipmap_level_allocated[lvl] && !Mipmap_LevelAllocate(lvl))

@@ -25,12 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (samples_num)
         std::memcpy(wave.m_data.get(), data + 20, samples_num * 4);
     wave.m_sample_rate = rate;
-    wave.SegmentDuration_Set(duration);
     for (WaveViewMode mode : {WAVE_VIEW_MODE__SIMPLE, WAVE_VIEW_MODE__MIPMAP, WAVE_VIEW_MODE__FULL})
     {
-        wave.m_view_mode = mode;
         int32_t min, avg, max;
-        wave.GetBlendForMoment(moment, min, avg, max);
+        wave.Blend_Get(moment, duration, mode, min, avg, max);
     }
     wave.Reference_Release();
     return 0;

@@ -82,8 +82,8 @@ public:
     // The paint handler and off-screen renders share it.
     void Paint(wxDC &dc, const wxRegion &damage);
     void Wave_Draw(wxDC &dc, const wxRect &rect, uint32_t wave_ix);
-    void Wave_DrawColumns(wxDC &dc, int32_t beg_x, int32_t end_x, Wave &wave, int32_t x0, int32_t y0);
-    void Wave_DrawDetailed(wxDC &dc, int32_t beg_x, int32_t end_x, Wave &wave, int32_t x0, int32_t y0);
+    void Wave_DrawColumns(wxDC &dc, int32_t beg_x, int32_t end_x, const Wave &wave, int32_t x0, int32_t y0);
+    void Wave_DrawDetailed(wxDC &dc, int32_t beg_x, int32_t end_x, const Wave &wave, int32_t x0, int32_t y0);
     // The red cursor line across one row, exclusive-or onto what is there.
     void Cursor_Draw(wxDC &dc, int32_t top, int32_t height);
     // The ruler strip and the scales column, fixed at the window's top and left

@@ -62,7 +62,7 @@ void Display::Wave_Draw(wxDC &dc, const wxRect &rect, uint32_t wave_ix)
 {
     ASSERT_FATAL(wave_ix < m_proj.m_waves_num);
     ASSERT_FATAL(m_wave_height >= 2);
-    Wave &wave = Wave_Get(wave_ix);
+    const Wave &wave = Wave_Get(wave_ix);
     m_draw_row = static_cast<int32_t>(wave_ix);
 
     const int32_t top = Row_GetTop(wave_ix);
@@ -95,7 +95,7 @@ void Display::Wave_Draw(wxDC &dc, const wxRect &rect, uint32_t wave_ix)
     Cursor_Draw(dc, top, row_height);
 }
 
-void Display::Wave_DrawColumns(wxDC &dc, int32_t beg_x, int32_t end_x, Wave &wave, int32_t x0, int32_t y0)
+void Display::Wave_DrawColumns(wxDC &dc, int32_t beg_x, int32_t end_x, const Wave &wave, int32_t x0, int32_t y0)
 {
     ASSERT_FATAL(end_x >= beg_x);
     ASSERT_FATAL((end_x - beg_x) < 1000000);
@@ -108,8 +108,7 @@ void Display::Wave_DrawColumns(wxDC &dc, int32_t beg_x, int32_t end_x, Wave &wav
     if (Wave_IsEmpty(wave))
         return;
 
-    wave.SegmentDuration_Set(static_cast<int64_t>(m_time_per_pixel));
-    wave.m_view_mode = m_wave_view_mode;
+    const int64_t column_duration = static_cast<int64_t>(m_time_per_pixel);
 
     // Each column is a bar, an average point over it and a middle-line point over
     // both; columns never overlap, so the three kinds go out in three batches.
@@ -123,7 +122,8 @@ void Display::Wave_DrawColumns(wxDC &dc, int32_t beg_x, int32_t end_x, Wave &wav
         if (c >= m_wave_width_max)
             break;
         int32_t min, avg, max;
-        if (!wave.GetBlendForMoment(Moment_AtColumn(static_cast<uint64_t>(c), m_time_per_pixel), min, avg, max))
+        if (!wave.Blend_Get(Moment_AtColumn(static_cast<uint64_t>(c), m_time_per_pixel), column_duration,
+                            m_wave_view_mode, min, avg, max))
             break;
         const int32_t y_max = Level_ToY(max);
         const int32_t y_min = Level_ToY(min);
@@ -136,7 +136,7 @@ void Display::Wave_DrawColumns(wxDC &dc, int32_t beg_x, int32_t end_x, Wave &wav
     middles.Draw(dc, m_colour_wave_middle_line);
 }
 
-void Display::Wave_DrawDetailed(wxDC &dc, int32_t beg_x, int32_t end_x, Wave &wave, int32_t x0, int32_t y0)
+void Display::Wave_DrawDetailed(wxDC &dc, int32_t beg_x, int32_t end_x, const Wave &wave, int32_t x0, int32_t y0)
 {
     ASSERT_FATAL(end_x >= beg_x);
     ASSERT_FATAL((end_x - beg_x) < 1000000);

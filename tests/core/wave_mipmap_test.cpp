@@ -26,10 +26,9 @@ struct TestWave : SampleWave
     };
     Blend Column(WaveViewMode mode, int64_t first_sample, int64_t samples_per_column)
     {
-        wave.m_view_mode = mode;
-        wave.SegmentDuration_Set(samples_per_column * MOMENT_SECOND);
         Blend blend{};
-        blend.found = wave.GetBlendForMoment(first_sample * MOMENT_SECOND, blend.min, blend.avg, blend.max);
+        blend.found = wave.Blend_Get(first_sample * MOMENT_SECOND, samples_per_column * MOMENT_SECOND, mode,
+                                     blend.min, blend.avg, blend.max);
         return blend;
     }
 };
@@ -131,21 +130,18 @@ TEST(WaveMipmap, EmptyWaveAnswersFalseInEveryMode)
     }
     Wave never_allocated;
     never_allocated.m_sample_rate = 48000;
-    never_allocated.m_view_mode = WAVE_VIEW_MODE__MIPMAP;
     int32_t min, avg, max;
-    EXPECT_FALSE(never_allocated.GetBlendForMoment(0, min, avg, max));
+    EXPECT_FALSE(never_allocated.Blend_Get(0, MOMENT_SECOND, WAVE_VIEW_MODE__MIPMAP, min, avg, max));
 }
 
 TEST(WaveMipmap, FarColumnsOfHugeWidthAreEmptyWithoutOverflow)
 {
     // A moment and a column width whose sum leaves 64 bits: no column, in every mode.
     TestWave t(Ramp(1000));
-    t.wave.SegmentDuration_Set(INT64_MAX / 2 + 7);
     for (WaveViewMode mode : {WAVE_VIEW_MODE__SIMPLE, WAVE_VIEW_MODE__MIPMAP, WAVE_VIEW_MODE__FULL})
     {
-        t.wave.m_view_mode = mode;
         int32_t min, avg, max;
-        EXPECT_FALSE(t.wave.GetBlendForMoment(INT64_MAX - 5, min, avg, max)) << "mode " << mode;
+        EXPECT_FALSE(t.wave.Blend_Get(INT64_MAX - 5, INT64_MAX / 2 + 7, mode, min, avg, max)) << "mode " << mode;
     }
 }
 
@@ -187,9 +183,8 @@ TEST(WaveMipmapDeathTest, UnknownViewModeAndNegativeMomentAreFatal)
     auto blend = [](WaveViewMode mode, int64_t moment) {
         dup2(STDERR_FILENO, STDOUT_FILENO);
         TestWave t({1, 2, 3});
-        t.wave.m_view_mode = mode;
         int32_t min, avg, max;
-        t.wave.GetBlendForMoment(moment, min, avg, max);
+        t.wave.Blend_Get(moment, MOMENT_SECOND, mode, min, avg, max);
     };
     EXPECT_EXIT(blend(7, 0), testing::ExitedWithCode(1),
                 "^Wave::GetBlendForMoment \\(\\) :  wave view mode 7 is unknown$");

@@ -84,8 +84,6 @@ TEST(Wave, TimeHelpers)
     Wave wave;
     ASSERT_TRUE(wave.Data_Allocate(44100));
     wave.m_sample_rate = 44100;
-    wave.SampleTime_Update();
-    EXPECT_EQ(wave.m_sample_time, 97391);
     EXPECT_EQ(wave.Duration_Get(), 4294967296);
     EXPECT_TRUE(wave.Segment_IsLongerThanSample(97392));
     EXPECT_FALSE(wave.Segment_IsLongerThanSample(97391));
@@ -120,10 +118,11 @@ TEST(Wave, TimeHelpers)
     EXPECT_EQ(sample_ix, 0u);
     wave.Reference_Release();
 
+    // One sample of 48 kHz lasts 89478 moments, truncated.
     Wave at48k;
     at48k.m_sample_rate = 48000;
-    at48k.SampleTime_Update();
-    EXPECT_EQ(at48k.m_sample_time, 89478);
+    EXPECT_TRUE(at48k.Segment_IsLongerThanSample(89479));
+    EXPECT_FALSE(at48k.Segment_IsLongerThanSample(89478));
 }
 
 TEST(Wave, RateOfZeroNeverDivides)
@@ -132,8 +131,6 @@ TEST(Wave, RateOfZeroNeverDivides)
     Wave wave;
     ASSERT_TRUE(wave.Data_Allocate(10));
     EXPECT_EQ(wave.Duration_Get(), 0);
-    wave.SampleTime_Update();
-    EXPECT_EQ(wave.m_sample_time, 0);
     uint64_t sample_ix = 3;
     EXPECT_FALSE(wave.Moment_ToSampleIx(sample_ix, 1000));
     EXPECT_EQ(sample_ix, 0u);

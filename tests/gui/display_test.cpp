@@ -725,15 +725,8 @@ TEST(DisplayInFrame, OpenAStereoFileZoomMoveTheCursorAndSwitchTheMode)
 
     EXPECT_TRUE(frame->ProcessCommand(ID_VIEW__WAVE_FULL));
     EXPECT_EQ(display->m_wave_view_mode, WAVE_VIEW_MODE__FULL);
-    // Repainted in the new mode: the display hands it to each wave it draws.
-    const auto drawn_in = [frame](WaveViewMode mode) {
-        return Events_FlushUntil([frame, mode] {
-            return frame->m_project.m_waves[0]->m_view_mode == mode && frame->m_project.m_waves[1]->m_view_mode == mode;
-        });
-    };
-    EXPECT_TRUE(drawn_in(WAVE_VIEW_MODE__FULL));
     EXPECT_TRUE(frame->ProcessCommand(ID_VIEW__WAVE_SIMPLE));
-    EXPECT_TRUE(drawn_in(WAVE_VIEW_MODE__SIMPLE));
+    EXPECT_EQ(display->m_wave_view_mode, WAVE_VIEW_MODE__SIMPLE);
 
     if (const char *shot = getenv("KELVORAN_DISPLAY_SHOT"))
     {
