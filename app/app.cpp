@@ -9,8 +9,8 @@
 #include <wx/stdpaths.h>
 
 #include "app/frame.h"
-#include "app/help.h"
-#include "app/string_wx.h"
+#include "gui/help.h"
+#include "gui/string_wx.h"
 #include "base/debug_check.h"
 #include "base/fatal.h"
 #include "base/message.h"

@@ -6,7 +6,7 @@
 #include <wx/menu.h>
 #include <wx/settings.h>
 
-#include "app/event_types.h"
+#include "gui/event_types.h"
 #include "base/message.h"
 #include "command/commands.h"
 #include "dialogs/dialog_file_properties.h"

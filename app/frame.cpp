@@ -6,12 +6,12 @@
 #include <wx/menu.h>
 
 #include "app/application_icon.xpm"
-#include "app/event_types.h"
+#include "gui/event_types.h"
 #include "app/file_drop_target.h"
-#include "app/help.h"
+#include "gui/help.h"
 #include "app/message_log.h"
 #include "app/status_bar.h"
-#include "app/string_wx.h"
+#include "gui/string_wx.h"
 #include "app/window_files.h"
 #include "app/window_splitter.h"
 #include "base/fatal.h"
@@ -37,23 +37,8 @@ wxBEGIN_EVENT_TABLE(Frame, wxFrame)
     EVT_CHAR(Frame::OnChar)
     EVT_COMMAND(wxID_ANY, EVENT_TYPE__DISPLAY_UPDATE, Frame::OnDisplayUpdate)
     EVT_COMMAND(wxID_ANY, EVENT_TYPE__FORWARD_TO_WINDOW_FILES, Frame::OnForwardToWindowFiles)
-    EVT_MENU(ID_FILE__OPEN_ADD, Frame::OnOpenAdd)
-    EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, Frame::OnRecentFile)
     EVT_DROP_FILES(Frame::OnDropFiles)
-    EVT_MENU(ID_FILE__SAVE_SELECTED, Frame::OnSaveSelected)
-    EVT_MENU(ID_FILE__SAVE_ALL, Frame::OnSaveAll)
-    EVT_MENU(ID_FILE__SAVE, Frame::OnSave)
-    EVT_MENU(ID_FILE__SAVE_AS, Frame::OnSaveAs)
-    EVT_MENU(ID_FILE__CLOSE, Frame::OnClose)
-    EVT_MENU(ID_FILE__EXIT, Frame::OnExit)
     EVT_CLOSE(Frame::OnCloseWindow)
-    EVT_MENU(ID_EDIT__UNDO, Frame::OnUndo)
-    EVT_MENU(ID_EDIT__REDO, Frame::OnRedo)
-    EVT_MENU_RANGE(ID_EDIT__CUT, ID_EDIT__SELECT_ALL, Frame::OnEditRange)
-    EVT_MENU_OPEN(Frame::OnMenuOpen)
-    EVT_MENU(ID_OPTIONS__UNDO_MEMORY, Frame::OnUndoMemory)
-    EVT_MENU(ID_ANALYZE__LEVELS, Frame::OnLevels)
-    EVT_MENU(ID_OPTIONS__CONFIG_DELETE, Frame::OnConfigDelete)
 wxEND_EVENT_TABLE()
 
 Frame::Frame()
@@ -67,8 +52,6 @@ Frame::Frame()
     SetIcon(wxICON(application_icon));
 
     m_status_bar = new StatusBar(this);
-    m_status_bar_previous = g_status_bar;
-    g_status_bar = m_status_bar;
     SetStatusBar(m_status_bar);
     for (int i = 0; i < 3; ++i)
         m_status_bar->SetStatusText(wxEmptyString, i);
@@ -100,6 +83,7 @@ Frame::Frame()
     m_window_files = new WindowFiles(m_splitter_2, m_project, m_commands);
     MessageLog *log = MessageLog_Create(m_splitter_2);
     m_display = new Display(m_splitter_1, m_project);
+    m_display->Status_Use(m_status_bar);
 
     m_splitter_1->Setup(m_splitter_2, m_display, false, true, false, 116, false);
     m_splitter_2->Setup(m_window_files, log, true, true, true, 200, false);
@@ -171,11 +155,7 @@ Frame::Frame()
     m_commands.Listener_BeforeChange([this] { Playback_Stop(); });
     m_display->Listener_Set([this] { m_menu_edit.Items_Update(); });
     m_menu_edit.Items_Update();
-    Bind(wxEVT_CHAR_HOOK, &Frame::OnCharHook, this);
 
-    PushEventHandler(&m_menu_help);
-    PushEventHandler(&m_menu_process);
-    PushEventHandler(&m_menu_view);
 }
 
 Frame::~Frame()
@@ -184,9 +164,6 @@ Frame::~Frame()
     m_project.m_history.Listener_Set(nullptr);
     m_commands.Listener_BeforeChange(nullptr);
     m_display->Listener_Set(nullptr);
-    PopEventHandler(false);
-    PopEventHandler(false);
-    PopEventHandler(false);
 
     if (wxConfigBase *config = wxConfigBase::Get())
     {
@@ -218,7 +195,6 @@ Frame::~Frame()
 
     SetStatusBar(nullptr);
     delete m_status_bar;
-    g_status_bar = m_status_bar_previous;
 }
 
 void Frame::StatusFields_Fit()
@@ -371,13 +347,6 @@ void Frame::Playback_Stop()
     m_menu_play.Stop();
 }
 
-void Frame::OnOpenAdd(wxCommandEvent &)
-{
-    const bool had_waves = m_project.m_waves_num != 0;
-    m_menu_file.Files_OpenAdd();
-    Files_Opened(had_waves);
-}
-
 void Frame::Files_Open(const std::vector<std::string> &paths)
 {
     const bool had_waves = m_project.m_waves_num != 0;
@@ -399,13 +368,6 @@ void Frame::OnDropFiles(wxDropFilesEvent &event)
     CallAfter([this, paths] { Files_Open(paths); });
 }
 
-void Frame::OnRecentFile(wxCommandEvent &event)
-{
-    std::string path;
-    if (m_menu_file.RecentFile_GetExisting(size_t(event.GetId() - wxID_FILE1), path))
-        Files_Open({path});
-}
-
 void Frame::Files_Opened(bool had_waves)
 {
     if (!had_waves)
@@ -419,38 +381,6 @@ void Frame::Files_Opened(bool had_waves)
         m_display_focused = true;
     }
     Refresh(true);
-}
-
-void Frame::OnSaveSelected(wxCommandEvent &)
-{
-    m_menu_file.Files_Save(false);
-}
-
-void Frame::OnSaveAll(wxCommandEvent &)
-{
-    m_menu_file.Files_Save(true);
-}
-
-void Frame::OnSave(wxCommandEvent &)
-{
-    m_menu_file.Files_SaveChanged();
-}
-
-void Frame::OnSaveAs(wxCommandEvent &)
-{
-    m_menu_file.File_SaveAs();
-}
-
-void Frame::OnClose(wxCommandEvent &)
-{
-    m_menu_file.File_Close();
-    m_window_files->Trees_Rebuild(m_project.m_files.data(), m_project.m_files_num);
-}
-
-void Frame::OnExit(wxCommandEvent &)
-{
-    // Not forced: the question about unsaved files may keep the program running.
-    Close(false);
 }
 
 void Frame::OnCloseWindow(wxCloseEvent &event)
@@ -470,58 +400,18 @@ void Frame::OnCloseWindow(wxCloseEvent &event)
     Destroy();
 }
 
+StatusFields *Frame::Status_Get()
+{
+    return m_status_bar;
+}
+
 void Frame::Changes_Show()
 {
     m_menu_edit.Items_Update();
     m_window_files->Labels_Update();
 }
 
-void Frame::OnUndo(wxCommandEvent &)
-{
-    if (m_commands.Undo().IsDone())
-        Undone_Show();
-}
-
-void Frame::OnRedo(wxCommandEvent &)
-{
-    if (m_commands.Redo().IsDone())
-        Undone_Show();
-}
-
-void Frame::OnEditRange(wxCommandEvent &event)
-{
-    // Del reaches the menu as its accelerator from any pane that leaves the key
-    // alone; only the display's Del is for the range (OnCharHook sends it).
-    if (event.GetId() == ID_EDIT__DELETE && m_delete_elsewhere)
-        return;
-    if (m_menu_edit.Range_Command(event.GetId()))
-        Undone_Show();
-    m_menu_edit.Items_Update();
-}
-
-void Frame::OnCharHook(wxKeyEvent &event)
-{
-    if (event.GetKeyCode() == WXK_DELETE && event.GetModifiers() == wxMOD_NONE)
-    {
-        if (wxWindow::FindFocus() == m_display)
-        {
-            ProcessCommand(ID_EDIT__DELETE);
-            return;
-        }
-        // The accelerator, if it comes, comes within this key press.
-        m_delete_elsewhere = true;
-        CallAfter([this] { m_delete_elsewhere = false; });
-    }
-    event.Skip();
-}
-
-void Frame::OnMenuOpen(wxMenuEvent &event)
-{
-    m_menu_edit.Items_Update();
-    event.Skip();
-}
-
-void Frame::Undone_Show()
+void Frame::Project_Show()
 {
     m_display->Layout_Update();
     // Files come back or go, wave lists change: every tree is made again.
@@ -538,32 +428,3 @@ void Frame::Undone_Show()
     }
 }
 
-void Frame::OnUndoMemory(wxCommandEvent &)
-{
-    m_menu_options.UndoMemory_Edit();
-}
-
-void Frame::OnLevels(wxCommandEvent &)
-{
-    m_menu_analyze.Levels_Analyze();
-}
-
-void Frame::OnConfigDelete(wxCommandEvent &)
-{
-    wxConfigBase *config = wxConfigBase::Get();
-    if (!config)
-    {
-        wxLogError("No config to delete!");
-        return;
-    }
-    if (!config->DeleteAll())
-    {
-        wxLogError("Deleting config file/registry key failed.");
-        return;
-    }
-    wxLogMessage("Config file/registry key successfully deleted.");
-    Help_ConfigUse(nullptr);
-    // From here on nothing reads or writes a configuration for the rest of the run.
-    delete wxConfigBase::Set(nullptr);
-    wxConfigBase::DontCreateOnDemand();
-}

@@ -9,6 +9,7 @@
 #include <wx/timer.h>
 
 #include "command/commands.h"
+#include "gui/main_window.h"
 #include "menus/menu_analyze.h"
 #include "menus/menu_edit.h"
 #include "menus/menu_file.h"
@@ -30,27 +31,35 @@ class wxMenuBar;
 // commands and the program's events, and keeps its geometry, the splitters and the
 // last directories in the configuration. Closing it ends the program; when files
 // have changes not saved it asks first, unless the close cannot be refused.
-class Frame : public wxFrame
+class Frame : public wxFrame, public MainWindow
 {
 public:
     Frame();
     ~Frame() override;
 
+    // MainWindow
+    wxFrame &Window_Get() override { return *this; }
+    Commands &Commands_Get() override { return m_commands; }
+    Display *Display_Get() override { return m_display; }
+    StatusFields *Status_Get() override;
+    void Files_Open(const std::vector<std::string> &paths) override;
+    // The fit of a first open, the layout, the trees, the focus.
+    void Files_Opened(bool had_waves) override;
+    // The display, the trees and the status bar show the state the project is in.
+    void Project_Show() override;
+    void Changes_Show() override;
+    // Stops playback, if any: called before every command that changes or frees
+    // waves' samples.
+    void Playback_Stop() override;
+
     // Moves a restored position that lies far off back onto the display that holds
     // the frame now, with a message.
     void WindowPosition_Check(int32_t &x, int32_t &y);
-    // Opens `paths` in order as File > Open does with the files chosen there.
-    void Files_Open(const std::vector<std::string> &paths);
     // True once the frame stands where it was restored to and records the user's
     // moves and resizes (and those of the window manager).
     bool Geometry_IsSettled() const { return m_geometry_settled; }
     // Runs `work` from the event loop once the frame has settled.
     void Geometry_WhenSettled(std::function<void()> work);
-    // The Edit menu and the trees' unsaved marks from the project's history and files.
-    void Changes_Show();
-    // Stops playback, if any: called before every command that changes or frees
-    // waves' samples.
-    void Playback_Stop();
 
     Project m_project;
     // Every change the user makes goes through it.
@@ -88,39 +97,11 @@ private:
     void OnGeometrySettled(wxTimerEvent &event);
     // Puts the frame back at m_x, m_y, m_w, m_h while it settles.
     void Geometry_Restore();
-    void OnOpenAdd(wxCommandEvent &event);
     // Files dropped on any pane; opened once the drop is over.
     void OnDropFiles(wxDropFilesEvent &event);
-    void OnRecentFile(wxCommandEvent &event);
-    // What follows every open: the fit of a first open, the layout, the trees, the focus.
-    void Files_Opened(bool had_waves);
-
-    void OnSaveSelected(wxCommandEvent &event);
-    void OnSaveAll(wxCommandEvent &event);
-    void OnSave(wxCommandEvent &event);
-    void OnSaveAs(wxCommandEvent &event);
-    void OnClose(wxCommandEvent &event);
-    void OnExit(wxCommandEvent &event);
     void OnCloseWindow(wxCloseEvent &event);
-    void OnUndo(wxCommandEvent &event);
-    void OnRedo(wxCommandEvent &event);
-    // The Edit menu's commands on the time range.
-    void OnEditRange(wxCommandEvent &event);
-    // Del in the display deletes the time range; the other panes keep their Del.
-    void OnCharHook(wxKeyEvent &event);
-    void OnMenuOpen(wxMenuEvent &event);
-    // What follows an undo or redo: the display, the trees and the status bar
-    // show the state it restored.
-    void Undone_Show();
-    void OnUndoMemory(wxCommandEvent &event);
-    void OnLevels(wxCommandEvent &event);
-    void OnConfigDelete(wxCommandEvent &event);
 
     StatusBar *m_status_bar = nullptr;
-    StatusBar *m_status_bar_previous = nullptr;
-    // A Del is on its way to a pane other than the display: should no pane take
-    // it, its accelerator must not delete the range.
-    bool m_delete_elsewhere = false;
 
     // A window manager places a newly shown window where it likes (openbox: at
     // (0, 0)) and passes it through a few tiny sizes on the way. For a short while

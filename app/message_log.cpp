@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/string_wx.h"
+#include "gui/string_wx.h"
 
 wxColour MESSAGE_LOG_COLOUR_BASE;
 

@@ -5,11 +5,9 @@
 
 #include <wx/frame.h>
 
-#include "app/string_wx.h"
+#include "gui/string_wx.h"
 #include "base/fatal.h"
 #include "base/string_format.h"
-
-StatusBar *g_status_bar = nullptr;
 
 namespace {
 
@@ -25,6 +23,12 @@ wxEND_EVENT_TABLE()
 StatusBar::StatusBar(wxFrame *frame) : wxStatusBar(frame, wxID_ANY, wxST_SIZEGRIP, "statusBar")
 {
     SetFieldsCount(STATUSBAR_WINDOWS);
+}
+
+void StatusBar::Field_Set(uint32_t field, const wxString &text)
+{
+    ASSERT_FATAL(field < STATUSBAR_WINDOWS);
+    SetStatusText(text, int(field));
 }
 
 void StatusBar::Field_FitTexts(uint32_t field, const std::vector<wxString> &texts)

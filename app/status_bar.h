@@ -5,20 +5,21 @@
 
 #include <wx/statusbr.h>
 
-constexpr uint32_t STATUSBAR_WINDOWS = 4;
+#include "gui/status_fields.h"
 
 class wxFrame;
 
 // The frame's status bar: four fields whose widths follow the bar's height
 // (4 h, 6 h, 7 h and the rest), so they scale with the font, and never cut the
 // texts a field is known to hold.
-class StatusBar : public wxStatusBar
+class StatusBar : public wxStatusBar, public StatusFields
 {
 public:
     explicit StatusBar(wxFrame *frame);
 
-    // Field `field` (0 … 2) grows to hold the widest of `texts` whole.
-    void Field_FitTexts(uint32_t field, const std::vector<wxString> &texts);
+    // StatusFields
+    void Field_Set(uint32_t field, const wxString &text) override;
+    void Field_FitTexts(uint32_t field, const std::vector<wxString> &texts) override;
     // The widths the fields get in a bar of client height `h`.
     std::vector<int> Widths_Get(int h) const;
 
@@ -29,9 +30,6 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
-
-// The frame's bar, reachable by every part that writes into it; null without a frame.
-extern StatusBar *g_status_bar;
 
 // Formats the text (cut to 1023 characters) into field `wnd_ix` of `bar`.
 // A field index of STATUSBAR_WINDOWS or more is fatal.

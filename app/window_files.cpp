@@ -1,6 +1,6 @@
 #include "app/window_files.h"
 
-#include "app/event_types.h"
+#include "gui/event_types.h"
 #include "app/file_tree_ctrl.h"
 #include "base/fatal.h"
 #include "sound/project.h"

@@ -30,7 +30,8 @@ install(FILES ${KELVORAN_MAN_BUILD_DIR}/kelvoran-batch.1.gz DESTINATION share/ma
 
 if(KELVORAN_GUI)
   # A program run from its build tree, away from the project root, still finds its book.
-  target_compile_definitions(kelvoran_gui PRIVATE KELVORAN_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  set_property(SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/gui/help.cpp APPEND PROPERTY
+    COMPILE_DEFINITIONS KELVORAN_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
 
   install(TARGETS kelvoran RUNTIME DESTINATION bin)
   install(FILES ${KELVORAN_MAN_BUILD_DIR}/kelvoran.1.gz DESTINATION share/man/man1)

@@ -8,7 +8,7 @@
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 
-#include "app/help.h"
+#include "gui/help.h"
 #include "data/relation_search.h"
 #include "dialogs/alert_sound.h"
 #include "dialogs/field_hint.h"

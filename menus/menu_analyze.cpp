@@ -3,23 +3,25 @@
 #include <new>
 #include <string>
 
+#include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 
-#include "app/frame.h"
-#include "app/string_wx.h"
+#include "gui/main_window.h"
+#include "gui/string_wx.h"
 #include "sound/level_report.h"
 #include "sound/project.h"
 #include "view/display.h"
 
-Menu_Analyze::Menu_Analyze(Frame &frame, Project &project)
-    : m_menu(new wxMenu(0)), m_project(project), m_frame(frame)
+Menu_Analyze::Menu_Analyze(MainWindow &main, Project &project)
+    : m_menu(new wxMenu(0)), m_project(project), m_main(main)
 {
 }
 
 void Menu_Analyze::Create()
 {
     m_menu->Append(ID_ANALYZE__LEVELS, "&Levels", "Analyze selected waves' max-min amplitude levels");
+    m_main.Window_Get().Bind(wxEVT_MENU, [this](wxCommandEvent &) { Levels_Analyze(); }, ID_ANALYZE__LEVELS);
 }
 
 void Menu_Analyze::Levels_Analyze()
@@ -28,7 +30,7 @@ void Menu_Analyze::Levels_Analyze()
     try
     {
         // A time range set in the display narrows the levels to its samples.
-        const Display *display = m_frame.m_display;
+        const Display *display = m_main.Display_Get();
         const TimeRange range = display ? display->Range_GetTime() : TimeRange();
         report = LevelReport_Text(m_project, display ? display->Selection_Get() : WaveSelection(),
                                   range.IsEmpty() ? nullptr : &range);
@@ -42,5 +44,5 @@ void Menu_Analyze::Levels_Analyze()
     // say: the project's levels would be stale, so no box is shown.
     if (report.empty())
         return;
-    wxMessageBox(String_ToWx(report), "Level analyzation results", wxOK, &m_frame);
+    wxMessageBox(String_ToWx(report), "Level analyzation results", wxOK, &m_main.Window_Get());
 }

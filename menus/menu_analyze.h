@@ -1,6 +1,6 @@
 #pragma once
 
-class Frame;
+class MainWindow;
 class Project;
 class wxMenu;
 
@@ -11,12 +11,12 @@ constexpr int ID_ANALYZE__LEVELS = 6012;
 class Menu_Analyze
 {
 public:
-    Menu_Analyze(Frame &frame, Project &project);
+    Menu_Analyze(MainWindow &main, Project &project);
 
     void Create();
     void Levels_Analyze();
 
     wxMenu *m_menu; // owned by the menu bar once appended
     Project &m_project;
-    Frame &m_frame;
+    MainWindow &m_main;
 };

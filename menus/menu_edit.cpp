@@ -1,9 +1,11 @@
 #include "menus/menu_edit.h"
 
+#include <wx/frame.h>
 #include <wx/menu.h>
 
-#include "app/frame.h"
-#include "app/string_wx.h"
+#include "command/commands.h"
+#include "gui/main_window.h"
+#include "gui/string_wx.h"
 #include "sound/project.h"
 #include "view/display.h"
 
@@ -19,7 +21,7 @@ bool Waves_HaveSamples(const Project &project)
 
 } // namespace
 
-Menu_Edit::Menu_Edit(Frame &frame, Project &project) : m_menu(new wxMenu(0)), m_project(project), m_frame(frame)
+Menu_Edit::Menu_Edit(MainWindow &main, Project &project) : m_menu(new wxMenu(0)), m_project(project), m_main(main)
 {
 }
 
@@ -38,6 +40,52 @@ void Menu_Edit::Create()
     m_menu->AppendSeparator();
     m_menu->Append(ID_EDIT__SELECT_ALL, "Select &all\tCtrl+A", "Select the whole time");
     Items_Update();
+
+    wxFrame &frame = m_main.Window_Get();
+    frame.Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent &) {
+            if (m_main.Commands_Get().Undo().IsDone())
+                m_main.Project_Show();
+        },
+        ID_EDIT__UNDO);
+    frame.Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent &) {
+            if (m_main.Commands_Get().Redo().IsDone())
+                m_main.Project_Show();
+        },
+        ID_EDIT__REDO);
+    frame.Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent &event) {
+            // Del reaches the menu as its accelerator from any pane that leaves the
+            // key alone; only the display's Del is for the range (the key hook sends it).
+            if (event.GetId() == ID_EDIT__DELETE && m_delete_elsewhere)
+                return;
+            if (Range_Command(event.GetId()))
+                m_main.Project_Show();
+            Items_Update();
+        },
+        ID_EDIT__CUT, ID_EDIT__SELECT_ALL);
+    frame.Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent &event) {
+        Items_Update();
+        event.Skip();
+    });
+    frame.Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent &event) {
+        if (event.GetKeyCode() == WXK_DELETE && event.GetModifiers() == wxMOD_NONE)
+        {
+            if (m_main.Display_Get() && wxWindow::FindFocus() == m_main.Display_Get())
+            {
+                m_main.Window_Get().ProcessCommand(ID_EDIT__DELETE);
+                return;
+            }
+            // The accelerator, if it comes, comes within this key press.
+            m_delete_elsewhere = true;
+            m_main.Window_Get().CallAfter([this] { m_delete_elsewhere = false; });
+        }
+        event.Skip();
+    });
 }
 
 wxString Menu_Edit::Label_Get(bool undo, const wxString &action)
@@ -62,7 +110,7 @@ void Menu_Edit::Items_Update()
     m_menu->Enable(ID_EDIT__REDO, history.Redo_IsPossible());
 
     // The display comes after the menus: until then nothing has a range.
-    const Display *display = m_frame.m_display;
+    const Display *display = m_main.Display_Get();
     const bool selected = display && !m_project.Waves_Get(display->Selection_Get()).empty();
     const bool range = display && display->Range_IsSet() && selected;
     for (const int id : {ID_EDIT__CUT, ID_EDIT__COPY, ID_EDIT__DELETE, ID_EDIT__CROP, ID_EDIT__SILENCE_INSERT})
@@ -73,8 +121,8 @@ void Menu_Edit::Items_Update()
 
 bool Menu_Edit::Range_Command(int id)
 {
-    Display &display = *m_frame.m_display;
-    Commands &commands = m_frame.m_commands;
+    Display &display = *m_main.Display_Get();
+    Commands &commands = m_main.Commands_Get();
     const WaveSelection &selection = display.Selection_Get();
     const TimeRange range = display.Range_GetTime();
     CommandResult result;

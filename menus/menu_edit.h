@@ -2,7 +2,7 @@
 
 #include "sound/time_range.h"
 
-class Frame;
+class MainWindow;
 class Project;
 class wxMenu;
 class wxString;
@@ -26,8 +26,10 @@ constexpr int ID_EDIT__SELECT_ALL = 6116;
 class Menu_Edit
 {
 public:
-    Menu_Edit(Frame &frame, Project &project);
+    Menu_Edit(MainWindow &main, Project &project);
 
+    // Fills the menu and binds its commands, and the Del key of the display, on
+    // the main window.
     void Create();
     // The labels and the greying from the history's steps now.
     void Items_Update();
@@ -41,6 +43,8 @@ public:
 
     wxMenu *m_menu; // owned by the menu bar once appended
     Clipboard m_clipboard;
+    // A Del pressed outside the display: its accelerator must not delete the range.
+    bool m_delete_elsewhere = false;
     Project &m_project;
-    Frame &m_frame;
+    MainWindow &m_main;
 };

@@ -9,20 +9,22 @@
 #include <wx/config.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 
-#include "app/frame.h"
-#include "app/progress_gui.h"
-#include "app/string_wx.h"
+#include "command/commands.h"
+#include "gui/main_window.h"
+#include "gui/progress_gui.h"
+#include "gui/string_wx.h"
 #include "base/fatal.h"
 #include "base/message.h"
 #include "base/progress.h"
 #include "sound/project.h"
 #include "view/display.h"
 
-Menu_File::Menu_File(Frame &frame, Project &project)
-    : m_menu(new wxMenu(0)), m_project(project), m_frame(frame),
+Menu_File::Menu_File(MainWindow &main, Project &project)
+    : m_menu(new wxMenu(0)), m_project(project), m_main(main),
       m_wildcard("Microsoft PCM files (*.wav); AIFF files (*.aif; *.aiff; *.aifc); "
                  "Raw files (*.raw8; *.raw16; *.raw24; *.raw32)|"
                  "*.wav;*.aif;*.aiff;*.aifc;*.raw8;*.raw16;*.raw24;*.raw32|"
@@ -50,12 +52,43 @@ void Menu_File::Create()
     m_recent_files.SetMenuPathStyle(wxFH_PATH_SHOW_ALWAYS);
     m_recent_files.UseMenu(m_menu_recent);
     RecentFiles_MenuUpdate();
+
+    wxFrame &frame = m_main.Window_Get();
+    frame.Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent &) {
+            const bool had_waves = m_project.m_waves_num != 0;
+            Files_OpenAdd();
+            m_main.Files_Opened(had_waves);
+        },
+        ID_FILE__OPEN_ADD);
+    frame.Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent &event) {
+            std::string path;
+            if (RecentFile_GetExisting(size_t(event.GetId() - wxID_FILE1), path))
+                m_main.Files_Open({path});
+        },
+        wxID_FILE1, wxID_FILE9);
+    frame.Bind(wxEVT_MENU, [this](wxCommandEvent &) { Files_Save(false); }, ID_FILE__SAVE_SELECTED);
+    frame.Bind(wxEVT_MENU, [this](wxCommandEvent &) { Files_Save(true); }, ID_FILE__SAVE_ALL);
+    frame.Bind(wxEVT_MENU, [this](wxCommandEvent &) { Files_SaveChanged(); }, ID_FILE__SAVE);
+    frame.Bind(wxEVT_MENU, [this](wxCommandEvent &) { File_SaveAs(); }, ID_FILE__SAVE_AS);
+    frame.Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent &) {
+            File_Close();
+            m_main.Project_Show();
+        },
+        ID_FILE__CLOSE);
+    // Not forced: the question about unsaved files may keep the program running.
+    frame.Bind(wxEVT_MENU, [this](wxCommandEvent &) { m_main.Window_Get().Close(false); }, ID_FILE__EXIT);
 }
 
 void Menu_File::Files_OpenAdd()
 {
     // The desktop's own chooser: places, bookmarks, a typed path, the filters.
-    wxFileDialog chooser(&m_frame, "Open and/or add files", wxEmptyString, wxEmptyString, m_wildcard,
+    wxFileDialog chooser(&m_main.Window_Get(), "Open and/or add files", wxEmptyString, wxEmptyString, m_wildcard,
                          wxFD_OPEN | wxFD_MULTIPLE, wxDefaultPosition, wxDefaultSize, "filedlg");
     // GTK's dialog names itself; the program's choosers are "filedlg".
     chooser.SetName("filedlg");
@@ -75,7 +108,7 @@ void Menu_File::Files_OpenAdd()
 
 void Menu_File::Files_Open(const std::vector<std::string> &paths)
 {
-    ProgressGui progress(&m_frame, "Kelvoran - opening", true);
+    ProgressGui progress(&m_main.Window_Get(), "Kelvoran - opening", true);
     for (size_t i = 0; i < paths.size() && !progress.IsCancelled(); ++i)
     {
         progress.Text_Set(String_ToWx(paths[i]));
@@ -126,8 +159,8 @@ void Menu_File::Files_SaveChanged()
 
 int32_t Menu_File::File_GetCurrent() const
 {
-    if (m_frame.m_display)
-        for (const uint32_t i : m_frame.m_display->Selection_Get().Get())
+    if (m_main.Display_Get())
+        for (const uint32_t i : m_main.Display_Get()->Selection_Get().Get())
             for (uint32_t j = 0; j < m_project.m_files_num; ++j)
                 if (m_project.m_files[j]->Wave_IsContained(int32_t(i)))
                     return int32_t(j);
@@ -185,7 +218,7 @@ bool Menu_File::SaveName_Ask(const File &file, std::string &path)
     wxString name = has_name ? String_ToWx(file.FileName_GetFullName()) : wxString();
     for (;;)
     {
-        wxFileDialog chooser(&m_frame, "Save file as ...", directory, name, wildcard, wxFD_SAVE, wxDefaultPosition,
+        wxFileDialog chooser(&m_main.Window_Get(), "Save file as ...", directory, name, wildcard, wxFD_SAVE, wxDefaultPosition,
                              wxDefaultSize, "filedlg");
         chooser.SetName("filedlg");
         if (chooser.ShowModal() != wxID_OK)
@@ -198,7 +231,7 @@ bool Menu_File::SaveName_Ask(const File &file, std::string &path)
         if (path == file.m_file_name || lstat(path.c_str(), &status) != 0)
             return true;
         const wxFileName target(chosen);
-        wxMessageDialog question(&m_frame,
+        wxMessageDialog question(&m_main.Window_Get(),
                                  wxString::Format("A file named \"%s\" already exists in \"%s\".\n\nReplace it?",
                                                   target.GetFullName(), target.GetPath()),
                                  "Replace file", wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
@@ -234,7 +267,7 @@ Menu_File::SaveOutcome Menu_File::SaveFile(int32_t file_ix, SaveNaming naming)
     }
     file->m_save_name_chosen = true;
 
-    ProgressGui progress(&m_frame, "Kelvoran - saving", true);
+    ProgressGui progress(&m_main.Window_Get(), "Kelvoran - saving", true);
     progress.Text_Set(String_ToWx(file->m_file_name));
     const bool saved = m_project.FileSave(file_ix);
     // A name becomes the file's only once the file is there.
@@ -246,7 +279,7 @@ Menu_File::SaveOutcome Menu_File::SaveFile(int32_t file_ix, SaveNaming naming)
     else if (is_name_asked)
         RecentFiles_Add(file->m_file_name);
     // The file's unsaved mark goes with the save.
-    m_frame.Changes_Show();
+    m_main.Changes_Show();
     if (progress.IsCancelled())
         return SAVE__STOPPED;
     return saved ? SAVE__WRITTEN : SAVE__NOT_WRITTEN;
@@ -272,7 +305,7 @@ void Menu_File::File_Close()
 {
     if (m_project.m_files_num == 0 || !Changes_Resolve({0}))
         return;
-    m_frame.m_commands.File_Close(0);
+    m_main.Commands_Get().File_Close(0);
 }
 
 bool Menu_File::Changes_Resolve(const std::vector<uint32_t> &file_ixs)
@@ -287,7 +320,7 @@ bool Menu_File::Changes_Resolve(const std::vector<uint32_t> &file_ixs)
     wxString text = "These files have changes that are not saved:\n";
     for (uint32_t ix : changed)
         text += wxString::Format("\nFile %u :  \"%s\"", unsigned(ix), String_ToWx(m_project.m_files[ix]->m_file_name));
-    wxMessageDialog question(&m_frame, text, "Unsaved changes", wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    wxMessageDialog question(&m_main.Window_Get(), text, "Unsaved changes", wxYES_NO | wxCANCEL | wxICON_QUESTION);
     question.SetYesNoCancelLabels("Save", "Discard", "Cancel");
     switch (question.ShowModal())
     {

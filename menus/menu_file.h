@@ -8,7 +8,7 @@
 #include <wx/string.h>
 
 class File;
-class Frame;
+class MainWindow;
 class Project;
 class wxConfigBase;
 class wxMenu;
@@ -37,8 +37,9 @@ wxString Path_WithFilterExtension(const wxString &path, const wxString &wildcard
 class Menu_File
 {
 public:
-    Menu_File(Frame &frame, Project &project);
+    Menu_File(MainWindow &main, Project &project);
 
+    // Fills the menu and binds its commands on the main window.
     void Create();
     // The open chooser; the chosen files go to the project in the chosen order.
     void Files_OpenAdd();
@@ -98,7 +99,7 @@ public:
 
     wxMenu *m_menu; // owned by the menu bar once appended
     Project &m_project;
-    Frame &m_frame;
+    MainWindow &m_main;
     wxString m_dir_open;
     wxString m_dir_save;
     wxString m_wildcard;

@@ -1,15 +1,13 @@
 #include "menus/menu_help.h"
 
+#include <wx/frame.h>
 #include <wx/msgdlg.h>
 
-#include "app/help.h"
+#include "gui/help.h"
+#include "gui/main_window.h"
 
-wxBEGIN_EVENT_TABLE(Menu_Help, wxMenu)
-    EVT_MENU(ID_HELP__HELP, Menu_Help::OnHelp)
-    EVT_MENU(ID_HELP__ABOUT, Menu_Help::OnAbout)
-wxEND_EVENT_TABLE()
 
-Menu_Help::Menu_Help(Frame &frame, Project &project) : wxMenu(0), m_frame(frame), m_project(project)
+Menu_Help::Menu_Help(MainWindow &main, Project &project) : wxMenu(0), m_main(main), m_project(project)
 {
 }
 
@@ -18,6 +16,8 @@ void Menu_Help::Create()
     Append(ID_HELP__HELP, "Kelvoran Help\tF1", "Start helper");
     AppendSeparator();
     Append(ID_HELP__ABOUT, "&About", "About this tool");
+    m_main.Window_Get().Bind(wxEVT_MENU, &Menu_Help::OnHelp, this, ID_HELP__HELP);
+    m_main.Window_Get().Bind(wxEVT_MENU, &Menu_Help::OnAbout, this, ID_HELP__ABOUT);
 }
 
 void Menu_Help::OnHelp(wxCommandEvent &)

@@ -2,7 +2,7 @@
 
 #include <wx/menu.h>
 
-class Frame;
+class MainWindow;
 class Project;
 
 constexpr int ID_HELP__HELP = 6020;
@@ -12,16 +12,15 @@ constexpr int ID_HELP__ABOUT = 6021;
 class Menu_Help : public wxMenu
 {
 public:
-    Menu_Help(Frame &frame, Project &project);
+    Menu_Help(MainWindow &main, Project &project);
 
     void Create();
 
-    Frame &m_frame;
+    MainWindow &m_main;
     Project &m_project;
 
 private:
     void OnHelp(wxCommandEvent &event);
     void OnAbout(wxCommandEvent &event);
 
-    wxDECLARE_EVENT_TABLE();
 };

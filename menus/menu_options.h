@@ -1,6 +1,6 @@
 #pragma once
 
-class Frame;
+class MainWindow;
 class Project;
 class wxMenu;
 
@@ -9,13 +9,13 @@ constexpr int ID_OPTIONS__UNDO_MEMORY = 6102;
 // The playback settings; carried out by the Play menu's object.
 constexpr int ID_OPTIONS__PLAYBACK = 6204;
 
-// The "&Options" menu. Its commands are carried out by the frame and, for
-// playback, by the Play menu's object; the undo memory is kept here, under
-// "/History" "budget_mb".
+// The "&Options" menu. It carries out its commands but playback's, which the Play
+// menu's object carries out; the undo memory is kept here, under "/History"
+// "budget_mb".
 class Menu_Options
 {
 public:
-    Menu_Options(Frame &frame, Project &project);
+    Menu_Options(MainWindow &main, Project &project);
 
     void Create();
     // The undo memory from the configuration into the project's history; its
@@ -25,8 +25,11 @@ public:
     void Config_Save();
     // The undo memory dialog; "Ok" gives the history its new budget at once.
     void UndoMemory_Edit();
+    // "&Delete": removes every setting from the configuration, and from then on
+    // the program reads and writes none for the rest of the run.
+    static void Config_Delete();
 
     wxMenu *m_menu; // owned by the menu bar once appended
     Project &m_project;
-    Frame &m_frame;
+    MainWindow &m_main;
 };

@@ -7,10 +7,11 @@
 #include <wx/menu.h>
 #include <wx/textentry.h>
 
-#include "app/frame.h"
-#include "app/status_bar.h"
 #include "data/wave.h"
 #include "dialogs/dialog_playback.h"
+#include "gui/main_window.h"
+#include "gui/status_fields.h"
+#include "menus/menu_options.h"
 #include "sound/file.h"
 #include "sound/project.h"
 #include "view/display.h"
@@ -27,15 +28,9 @@ std::string PlayTime_Text(int64_t moment)
     return "Playing " + Status_TimeText(moment);
 }
 
-void Status_Write(const std::string &text)
-{
-    if (g_status_bar)
-        StatusBar_Printf(g_status_bar, MENU_PLAY__STATUS_FIELD, "%s", text.c_str());
-}
-
 } // namespace
 
-Menu_Play::Menu_Play(Frame &frame, Project &project) : m_menu(new wxMenu(0)), m_project(project), m_frame(frame)
+Menu_Play::Menu_Play(MainWindow &main, Project &project) : m_menu(new wxMenu(0)), m_project(project), m_main(main)
 {
     m_timer.SetOwner(this);
     Bind(wxEVT_TIMER, &Menu_Play::OnTimer, this, m_timer.GetId());
@@ -60,15 +55,15 @@ void Menu_Play::Create()
                                             "Scroll the view along with the play position");
     m_item_follow->Check(m_follow);
 
-    m_frame.Bind(wxEVT_CHAR_HOOK, &Menu_Play::OnCharHook, this);
-    m_frame.Bind(wxEVT_MENU, &Menu_Play::OnPlay, this, ID_PLAY__PLAY);
-    m_frame.Bind(wxEVT_MENU, &Menu_Play::OnStop, this, ID_PLAY__STOP);
-    m_frame.Bind(wxEVT_MENU, &Menu_Play::OnFollow, this, ID_PLAY__FOLLOW);
-    m_frame.Bind(wxEVT_MENU, &Menu_Play::OnOptionsPlayback, this, ID_OPTIONS__PLAYBACK);
+    m_main.Window_Get().Bind(wxEVT_CHAR_HOOK, &Menu_Play::OnCharHook, this);
+    m_main.Window_Get().Bind(wxEVT_MENU, &Menu_Play::OnPlay, this, ID_PLAY__PLAY);
+    m_main.Window_Get().Bind(wxEVT_MENU, &Menu_Play::OnStop, this, ID_PLAY__STOP);
+    m_main.Window_Get().Bind(wxEVT_MENU, &Menu_Play::OnFollow, this, ID_PLAY__FOLLOW);
+    m_main.Window_Get().Bind(wxEVT_MENU, &Menu_Play::OnOptionsPlayback, this, ID_OPTIONS__PLAYBACK);
 
-    if (g_status_bar)
-        g_status_bar->Field_FitTexts(MENU_PLAY__STATUS_FIELD,
-                                     {PlayTime_Text((int64_t(99 * 3600 + 59 * 60 + 59) << 32) + 0xFFFFFFFF)});
+    if (StatusFields *status = m_main.Status_Get())
+        status->Field_FitTexts(MENU_PLAY__STATUS_FIELD,
+                               {PlayTime_Text((int64_t(99 * 3600 + 59 * 60 + 59) << 32) + 0xFFFFFFFF)});
 }
 
 void Menu_Play::Config_Load()
@@ -99,8 +94,8 @@ std::vector<Wave *> Menu_Play::Waves_ToPlay() const
         if (wave && !Display::Wave_IsEmpty(*wave) && taken.insert(wave).second)
             waves.push_back(wave);
     };
-    if (m_frame.m_display)
-        for (Wave *wave : m_project.Waves_Get(m_frame.m_display->Selection_Get()))
+    if (m_main.Display_Get())
+        for (Wave *wave : m_project.Waves_Get(m_main.Display_Get()->Selection_Get()))
             take(wave);
     if (!waves.empty())
         return waves;
@@ -127,7 +122,7 @@ bool Menu_Play::Play()
     for (const Wave *wave : waves)
         views.push_back(PlayerWave::Of(*wave));
     uint64_t start = 0;
-    const int64_t cursor_moment = m_frame.m_display->Cursor_GetMoment();
+    const int64_t cursor_moment = m_main.Display_Get()->Cursor_GetMoment();
     if (!waves.empty())
         waves[0]->Moment_ToSampleIx(start, cursor_moment);
     if (!m_output.Play(views, start, m_device))
@@ -154,7 +149,7 @@ void Menu_Play::Playback_Ended()
 {
     m_timer.Stop();
     m_sample_rate = 0;
-    m_frame.m_display->PlayLine_Hide();
+    m_main.Display_Get()->PlayLine_Hide();
     Status_Write("");
 }
 
@@ -168,8 +163,14 @@ void Menu_Play::Position_Show()
     const uint128 offset = (static_cast<uint128>(played) << 32) / m_sample_rate;
     const int64_t moment =
         offset > uint128(INT64_MAX - m_moment_start) ? INT64_MAX : m_moment_start + static_cast<int64_t>(offset);
-    m_frame.m_display->PlayLine_Show(moment, m_follow);
+    m_main.Display_Get()->PlayLine_Show(moment, m_follow);
     Status_Write(PlayTime_Text(moment));
+}
+
+void Menu_Play::Status_Write(const std::string &text)
+{
+    if (StatusFields *status = m_main.Status_Get())
+        status->Field_Set(MENU_PLAY__STATUS_FIELD, wxString::FromUTF8(text));
 }
 
 void Menu_Play::Options_Show()
@@ -179,7 +180,7 @@ void Menu_Play::Options_Show()
     std::vector<std::string> devices;
     if (m_output.IsPlaying() || m_output.Devices_Rescan())
         devices = m_output.Devices_List();
-    DialogPlayback dialog(&m_frame, devices, m_device, m_follow);
+    DialogPlayback dialog(&m_main.Window_Get(), devices, m_device, m_follow);
     if (dialog.ShowModal() != wxID_OK)
         return;
     m_device = dialog.m_device;
@@ -191,7 +192,7 @@ void Menu_Play::OnCharHook(wxKeyEvent &event)
 {
     // Keys typed into another window of the program (a help window) are not ours.
     wxWindow *focus = wxWindow::FindFocus();
-    if (event.GetModifiers() == wxMOD_NONE && (!focus || wxGetTopLevelParent(focus) == &m_frame))
+    if (event.GetModifiers() == wxMOD_NONE && (!focus || wxGetTopLevelParent(focus) == &m_main.Window_Get()))
     {
         if (event.GetKeyCode() == WXK_SPACE)
         {
@@ -199,20 +200,20 @@ void Menu_Play::OnCharHook(wxKeyEvent &event)
             const auto *entry = dynamic_cast<const wxTextEntryBase *>(focus);
             if (!entry || !entry->IsEditable())
             {
-                m_frame.ProcessCommand(ID_PLAY__PLAY);
+                m_main.Window_Get().ProcessCommand(ID_PLAY__PLAY);
                 return;
             }
         }
         // Some panes take Escape themselves (the log does); while nothing plays they keep it.
         else if (event.GetKeyCode() == WXK_ESCAPE && IsPlaying())
         {
-            m_frame.ProcessCommand(ID_PLAY__STOP);
+            m_main.Window_Get().ProcessCommand(ID_PLAY__STOP);
             return;
         }
         // Not playing: Escape lets go of the display's time range, whichever pane has the focus.
-        else if (event.GetKeyCode() == WXK_ESCAPE && m_frame.m_display->Range_IsSet())
+        else if (event.GetKeyCode() == WXK_ESCAPE && m_main.Display_Get()->Range_IsSet())
         {
-            m_frame.m_display->Range_Clear();
+            m_main.Display_Get()->Range_Clear();
             return;
         }
     }

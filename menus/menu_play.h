@@ -9,7 +9,7 @@
 
 #include "audio/audio_output.h"
 
-class Frame;
+class MainWindow;
 class Project;
 class Wave;
 class wxMenu;
@@ -42,7 +42,7 @@ constexpr int MENU_PLAY__TIMER_MS = 33;
 class Menu_Play : public wxEvtHandler
 {
 public:
-    Menu_Play(Frame &frame, Project &project);
+    Menu_Play(MainWindow &main, Project &project);
     ~Menu_Play() override;
 
     // Fills the menu and binds the commands (also Options > Playback) on the frame.
@@ -69,7 +69,7 @@ public:
 
     wxMenu *m_menu; // owned by the menu bar once appended
     Project &m_project;
-    Frame &m_frame;
+    MainWindow &m_main;
     wxMenuItem *m_item_follow = nullptr;
     AudioOutput m_output;
     wxTimer m_timer;
@@ -79,6 +79,8 @@ public:
 private:
     // The position line and the play time at the position being heard.
     void Position_Show();
+    // The play time into its status field.
+    void Status_Write(const std::string &text);
     // After the stream has gone: no line, no play time, no timer.
     void Playback_Ended();
 

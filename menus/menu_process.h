@@ -3,7 +3,7 @@
 #include <wx/menu.h>
 
 class DialogResample;
-class Frame;
+class MainWindow;
 class Project;
 
 constexpr int ID_PROCESS__SAMPLERATE_HALF = 6014;
@@ -11,15 +11,14 @@ constexpr int ID_PROCESS__SAMPLERATE_DOUBLE = 6015;
 constexpr int ID_PROCESS__RESAMPLE = 6016;
 constexpr int ID_PROCESS__AMPLIFY_DOUBLE = 6018;
 
-// The "&Process" menu's handler: runs the frame's commands on the display's
-// selected waves and has the display laid out again. The object itself is a menu
-// only to be an event handler on the frame's chain (it stays empty); the bar shows
-// m_menu. It owns the Resample dialog for the whole run, so the dialog keeps its
-// accepted values between commands.
-class Menu_Process : public wxMenu
+// The "&Process" menu's handler: runs the main window's commands on the display's
+// selected waves and has the display laid out again. It binds its commands on the
+// main window; the bar shows m_menu. It owns the Resample dialog for the whole
+// run, so the dialog keeps its accepted values between commands.
+class Menu_Process : public wxEvtHandler
 {
 public:
-    Menu_Process(Frame &frame, Project &project);
+    Menu_Process(MainWindow &main, Project &project);
     ~Menu_Process() override;
 
     // Appends the four commands to m_menu.
@@ -29,14 +28,13 @@ public:
     void Config_Load();
     void Config_Save();
 
-    // Sends EVENT_TYPE__DISPLAY_UPDATE down this object's handler chain, where the
-    // frame takes it.
+    // Sends EVENT_TYPE__DISPLAY_UPDATE to the main window.
     void DisplayUpdate_Send();
 
     wxMenu *m_menu; // owned by the menu bar once appended
     Project &m_project;
-    Frame &m_frame;
-    DialogResample *m_dialog_resample;
+    MainWindow &m_main;
+    DialogResample *m_dialog_resample = nullptr; // made by Create
 
 private:
     // Amplify acts on the display's time range when one is set; the others on whole waves still.
@@ -46,5 +44,4 @@ private:
     void OnResample(wxCommandEvent &event);
     void OnAmplifyDouble(wxCommandEvent &event);
 
-    wxDECLARE_EVENT_TABLE();
 };

@@ -1,22 +1,16 @@
 #include "menus/menu_view.h"
 
+#include <wx/frame.h>
 #include <wx/textentry.h>
 #include <wx/treectrl.h>
 
-#include "app/frame.h"
+#include "gui/main_window.h"
 #include "base/fatal.h"
 #include "view/display.h"
 
-wxBEGIN_EVENT_TABLE(Menu_View, wxMenu)
-    EVT_MENU_RANGE(ID_VIEW__WAVE_SIMPLE, ID_VIEW__WAVE_FULL, Menu_View::OnWaveView)
-    EVT_MENU(ID_VIEW__ZOOM_FIT, Menu_View::OnZoomFit)
-    EVT_MENU(ID_VIEW__ZOOM_RANGE, Menu_View::OnZoomRange)
-    EVT_UPDATE_UI(ID_VIEW__ZOOM_RANGE, Menu_View::OnZoomRangeUpdate)
-    EVT_MENU(ID_VIEW__SCALES_DB, Menu_View::OnScalesDb)
-wxEND_EVENT_TABLE()
 
-Menu_View::Menu_View(Frame &frame, Project &project)
-    : wxMenu(0), m_frame(frame), m_project(project), m_menu_wave(new wxMenu(0))
+Menu_View::Menu_View(MainWindow &main, Project &project)
+    : wxMenu(0), m_main(main), m_project(project), m_menu_wave(new wxMenu(0))
 {
 }
 
@@ -32,6 +26,13 @@ void Menu_View::Create()
     Append(ID_VIEW__ZOOM_RANGE, "Zoom to &range", "Fit the time range to the window");
     AppendSeparator();
     m_item_scales_db = AppendCheckItem(ID_VIEW__SCALES_DB, "Amplitude in &dB", "Amplitude scales in dB of full scale");
+
+    wxFrame &frame = m_main.Window_Get();
+    frame.Bind(wxEVT_MENU, &Menu_View::OnWaveView, this, ID_VIEW__WAVE_SIMPLE, ID_VIEW__WAVE_FULL);
+    frame.Bind(wxEVT_MENU, &Menu_View::OnZoomFit, this, ID_VIEW__ZOOM_FIT);
+    frame.Bind(wxEVT_MENU, &Menu_View::OnZoomRange, this, ID_VIEW__ZOOM_RANGE);
+    frame.Bind(wxEVT_UPDATE_UI, &Menu_View::OnZoomRangeUpdate, this, ID_VIEW__ZOOM_RANGE);
+    frame.Bind(wxEVT_MENU, &Menu_View::OnScalesDb, this, ID_VIEW__SCALES_DB);
 }
 
 void Menu_View::Display_Set(Display *display)
@@ -41,7 +42,7 @@ void Menu_View::Display_Set(Display *display)
     m_display = display;
     SetCheckboxes_WaveView();
     m_item_scales_db->Check(m_display->Scales_AreDecibels());
-    m_frame.Bind(wxEVT_CHAR_HOOK, &Menu_View::OnCharHook, this);
+    m_main.Window_Get().Bind(wxEVT_CHAR_HOOK, &Menu_View::OnCharHook, this);
 }
 
 void Menu_View::SetCheckboxes_WaveView()
@@ -71,7 +72,7 @@ void Menu_View::OnWaveView(wxCommandEvent &event)
     default: event.Skip(); return;
     }
     SetCheckboxes_WaveView();
-    m_frame.Refresh(true);
+    m_main.Window_Get().Refresh(true);
 }
 
 void Menu_View::OnZoomFit(wxCommandEvent &)
@@ -130,7 +131,7 @@ void Menu_View::OnCharHook(wxKeyEvent &event)
     // Keys typed into another window of the program (a help window) are not ours.
     wxWindow *focus = wxWindow::FindFocus();
     const int modifiers = event.GetModifiers() & ~wxMOD_SHIFT; // "+" takes Shift on many layouts
-    if (m_display && modifiers == wxMOD_NONE && focus && wxGetTopLevelParent(focus) == &m_frame)
+    if (m_display && modifiers == wxMOD_NONE && focus && wxGetTopLevelParent(focus) == &m_main.Window_Get())
     {
         const int key_code = event.GetKeyCode();
         const auto *entry = dynamic_cast<const wxTextEntryBase *>(focus);

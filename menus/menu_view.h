@@ -3,7 +3,7 @@
 #include <wx/menu.h>
 
 class Display;
-class Frame;
+class MainWindow;
 class Project;
 
 constexpr int ID_VIEW__WAVE_SIMPLE = 6009;
@@ -20,7 +20,7 @@ constexpr int ID_VIEW__SCALES_DB = 6402;
 class Menu_View : public wxMenu
 {
 public:
-    Menu_View(Frame &frame, Project &project);
+    Menu_View(MainWindow &main, Project &project);
 
     void Create();
     // Nothing of the View menu persists.
@@ -31,7 +31,7 @@ public:
     // Fatal for a mode other than simple, mipmap and full.
     void SetCheckboxes_WaveView();
 
-    Frame &m_frame;
+    MainWindow &m_main;
     Display *m_display = nullptr;
     Project &m_project;
     wxMenu *m_menu_wave;
@@ -52,6 +52,4 @@ private:
     void OnZoomRangeUpdate(wxUpdateUIEvent &event);
     void OnScalesDb(wxCommandEvent &event);
     void OnCharHook(wxKeyEvent &event);
-
-    wxDECLARE_EVENT_TABLE();
 };

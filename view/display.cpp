@@ -7,9 +7,10 @@
 #include <wx/dcclient.h>
 #include <wx/gdicmn.h>
 
-#include "app/status_bar.h"
 #include "base/fatal.h"
 #include "base/message.h"
+#include "gui/status_fields.h"
+#include "gui/string_wx.h"
 #include "sound/project.h"
 #include "view/display_status.h"
 
@@ -310,8 +311,8 @@ uint64_t Display::SampleIx_AtMoment(uint32_t wave_ix, int64_t moment, bool &insi
 
 bool Display::Status_Set(uint32_t field, const std::string &text)
 {
-    if (!g_status_bar)
+    if (!m_status)
         return false;
-    StatusBar_Printf(g_status_bar, field, "%s", text.c_str());
+    m_status->Field_Set(field, String_ToWx(text));
     return true;
 }

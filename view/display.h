@@ -21,6 +21,7 @@
 constexpr int32_t DISPLAY_WHEEL__STEPS_PER_WIDTH = 10;
 
 class Project;
+class StatusFields;
 class wxDC;
 class wxRegion;
 
@@ -38,6 +39,9 @@ public:
     Display(wxWindow *parent, Project &project);
     // Lets go of the mouse a drag holds.
     ~Display() override;
+
+    // Where the pointer's time and sample and the range are shown; none at first.
+    void Status_Use(StatusFields *status) { m_status = status; }
 
     // "/Display" "wave_view", default WAVE_VIEW_MODE__MIPMAP, taken as it is read;
     // "/Display/Scales" "decibels", default 0.
@@ -198,6 +202,7 @@ private:
     void Drag_End();
     void Listener_Call();
 
+    StatusFields *m_status = nullptr;
     TimeRange m_range;
     WaveSelection m_selection;
     int32_t m_draw_row = -1; // the row Wave_Draw is drawing

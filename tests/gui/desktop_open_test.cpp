@@ -15,7 +15,7 @@
 #include "app/file_drop_target.h"
 #include "app/frame.h"
 #include "app/message_log.h"
-#include "app/progress_gui.h"
+#include "gui/progress_gui.h"
 #include "files_test_support.h"
 #include "gui_test_support.h"
 #include "menus/menu_file.h"

@@ -20,7 +20,7 @@
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 
-#include "app/help.h"
+#include "gui/help.h"
 #include "dialog_test_support.h"
 #include "gui_test_support.h"
 #include "dialogs/dialog_resample.h"

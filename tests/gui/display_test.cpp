@@ -89,12 +89,11 @@ protected:
     void SetUp() override
     {
         m_frame = new wxFrame(nullptr, wxID_ANY, "display test");
-        // The display writes into the process-wide bar: this frame's, for the test.
+        // The display writes into the status fields it is given: this frame's bar.
         m_status_bar = new StatusBar(m_frame);
         m_frame->SetStatusBar(m_status_bar);
-        m_status_bar_previous = g_status_bar;
-        g_status_bar = m_status_bar;
         m_display = new Display(m_frame, m_project);
+        m_display->Status_Use(m_status_bar);
         m_frame->Show();
         // The waves' area right of the scales is 1000 pixels wide.
         ClientWidth_Set(m_display->m_scale_width + 1000);
@@ -102,7 +101,6 @@ protected:
 
     void TearDown() override
     {
-        g_status_bar = m_status_bar_previous;
         m_frame->Destroy();
         wxTheApp->ProcessIdle();
         for (uint32_t i = 0; i < m_project.m_waves_num; ++i)
@@ -232,7 +230,6 @@ protected:
     Project m_project;
     wxFrame *m_frame = nullptr;
     StatusBar *m_status_bar = nullptr;
-    StatusBar *m_status_bar_previous = nullptr;
     Display *m_display = nullptr;
 };
 
@@ -720,8 +717,8 @@ TEST(DisplayInFrame, OpenAStereoFileZoomMoveTheCursorAndSwitchTheMode)
     motion.m_y = display->m_ruler_height + 161;
     display->GetEventHandler()->ProcessEvent(motion);
     const int64_t moment = int64_t(client_width / 2 - display->m_scale_width) * int64_t(display->m_time_per_pixel);
-    EXPECT_EQ(g_status_bar->GetStatusText(0), wxString(Status_TimeText(moment)));
-    EXPECT_EQ(g_status_bar->GetStatusText(1), " " + Number_FormatGrouped(uint64_t((moment * 48000) >> 32), 5));
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), wxString(Status_TimeText(moment)));
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), " " + Number_FormatGrouped(uint64_t((moment * 48000) >> 32), 5));
 
     EXPECT_TRUE(frame->ProcessCommand(ID_VIEW__WAVE_FULL));
     EXPECT_EQ(display->m_wave_view_mode, WAVE_VIEW_MODE__FULL);

@@ -5,7 +5,7 @@
 #include <wx/menu.h>
 #include <wx/settings.h>
 
-#include "app/event_types.h"
+#include "gui/event_types.h"
 #include "app/file_tree_ctrl.h"
 #include "app/frame.h"
 #include "app/window_files.h"

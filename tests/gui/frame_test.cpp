@@ -6,7 +6,7 @@
 #include <wx/display.h>
 #include <wx/menu.h>
 
-#include "app/event_types.h"
+#include "gui/event_types.h"
 #include "app/frame.h"
 #include "app/message_log.h"
 #include "app/window_files.h"
@@ -174,18 +174,19 @@ TEST_F(FrameTest, RestoredGeometryAndLogWidthHoldThroughTheShow)
     }
 }
 
-// Commands reach View, then Process, then Help, then the frame's own table.
-TEST_F(FrameTest, MenuObjectsArePushedInFrontOfTheFrame)
+// Each menu binds its own commands on the frame: every command of every menu is
+// handled there, with nothing pushed in front of the frame.
+TEST_F(FrameTest, EveryMenuCommandIsHandledOnTheFrame)
 {
     Frame *frame = Open();
-    wxEvtHandler *handler = frame->GetEventHandler();
-    EXPECT_EQ(handler, &frame->m_menu_view);
-    handler = handler->GetNextHandler();
-    EXPECT_EQ(handler, &frame->m_menu_process);
-    handler = handler->GetNextHandler();
-    EXPECT_EQ(handler, &frame->m_menu_help);
-    handler = handler->GetNextHandler();
-    EXPECT_EQ(handler, frame);
+    EXPECT_EQ(frame->GetEventHandler(), frame);
+    MessageCapture quiet;
+    // Commands that show no dialog on an empty project.
+    for (const int id : {ID_FILE__SAVE_SELECTED, ID_FILE__SAVE_ALL, ID_FILE__SAVE, ID_FILE__SAVE_AS, ID_FILE__CLOSE,
+                         ID_EDIT__UNDO, ID_EDIT__REDO, ID_EDIT__SELECT_ALL, ID_VIEW__WAVE_FULL, ID_VIEW__ZOOM_FIT,
+                         ID_VIEW__SCALES_DB, ID_ANALYZE__LEVELS, ID_PROCESS__SAMPLERATE_HALF,
+                         ID_PROCESS__SAMPLERATE_DOUBLE, ID_PROCESS__AMPLIFY_DOUBLE, ID_PLAY__STOP, ID_PLAY__FOLLOW})
+        EXPECT_TRUE(frame->ProcessCommand(id)) << id;
 }
 
 TEST_F(FrameTest, DestructionSavesGeometrySplittersDirectoriesAndDisplay)

@@ -22,7 +22,7 @@
 #include <wx/utils.h>
 
 #include "app/frame.h"
-#include "app/help.h"
+#include "gui/help.h"
 
 bool Events_FlushUntil(const std::function<bool()> &done)
 {

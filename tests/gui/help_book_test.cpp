@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/help.h"
+#include "gui/help.h"
 
 namespace {
 

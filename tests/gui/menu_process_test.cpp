@@ -7,7 +7,7 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
-#include "app/event_types.h"
+#include "gui/event_types.h"
 #include "app/frame.h"
 #include "dialog_test_support.h"
 #include "gui_test_support.h"
@@ -133,11 +133,9 @@ TEST_F(MenuProcessTest, TheMenuAndItsPlaceInTheHandlerChain)
         EXPECT_EQ(item->GetHelp(), items[i].help);
         EXPECT_EQ(item->GetKind(), wxITEM_NORMAL);
     }
-    // The object's own menu stays empty; commands reach it after the View menu.
-    EXPECT_EQ(m_frame->m_menu_process.GetMenuItemCount(), 0u);
-    EXPECT_EQ(m_frame->GetEventHandler(), &m_frame->m_menu_view);
-    EXPECT_EQ(m_frame->m_menu_view.GetNextHandler(), &m_frame->m_menu_process);
-    EXPECT_EQ(m_frame->m_menu_process.GetNextHandler(), &m_frame->m_menu_help);
+    // The menu binds its commands on the frame itself: nothing stands in front of
+    // the frame's own handler.
+    EXPECT_EQ(m_frame->GetEventHandler(), m_frame);
     EXPECT_EQ(m_dialog->GetParent(), m_frame);
 }
 

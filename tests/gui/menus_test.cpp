@@ -14,7 +14,7 @@
 #include <wx/msgdlg.h>
 
 #include "app/frame.h"
-#include "app/help.h"
+#include "gui/help.h"
 #include "app/message_log.h"
 #include "files_test_support.h"
 #include "gui_test_support.h"

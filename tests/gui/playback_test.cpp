@@ -36,7 +36,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include "app/event_types.h"
+#include "gui/event_types.h"
 #include "app/file_tree_ctrl.h"
 #include "app/frame.h"
 #include "app/message_log.h"

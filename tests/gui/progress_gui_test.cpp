@@ -18,7 +18,7 @@
 #include <wx/utils.h>
 
 #include "app/frame.h"
-#include "app/progress_gui.h"
+#include "gui/progress_gui.h"
 #include "base/progress.h"
 #include "files_test_support.h"
 #include "gui_test_support.h"

@@ -161,7 +161,7 @@ protected:
     TimeRange Range() const { return m_display->Range_GetTime(); }
     static int64_t Column(int c) { return int64_t(c) * int64_t(TIME_PER_PIXEL); }
 
-    std::string RangeStatus() const { return g_status_bar->GetStatusText(3).utf8_string(); }
+    std::string RangeStatus() const { return m_frame->GetStatusBar()->GetStatusText(3).utf8_string(); }
 
     std::vector<int32_t> Samples(uint32_t ix) const
     {
@@ -231,7 +231,7 @@ TEST_F(RangeTest, DragSelectsTheTimeAndTheRowsAndShadesThem)
     // 100/1024 s … 350/1024 s; at 8192 Hz samples 800 … 2800.
     EXPECT_EQ(RangeStatus(), "Range 00:00:00.097 - 00:00:00.341 (00:00:00.244), samples 800 - 2,800 (2,000)");
     // The pointer's fields keep their texts.
-    EXPECT_EQ(g_status_bar->GetStatusText(0).Left(3), "00:");
+    EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(0).Left(3), "00:");
 
     // Column 100 holds the cursor.
     const wxImage render = Render();

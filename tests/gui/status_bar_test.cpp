@@ -16,7 +16,7 @@ protected:
     {
         Config_Reset();
         m_frame = Frame_CreateShown();
-        m_bar = g_status_bar;
+        m_bar = dynamic_cast<StatusBar *>(m_frame->GetStatusBar());
         ASSERT_NE(m_bar, nullptr);
     }
     void TearDown() override { Frame_Destroy(m_frame); }

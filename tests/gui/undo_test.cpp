@@ -212,20 +212,20 @@ TEST_F(UndoTest, StatusBarShowsTheRestoredWave)
     ASSERT_TRUE(Events_FlushUntil([display, inside] {
         return display->ScreenToClient(wxGetMousePosition()) == inside;
     }));
-    const auto status_at_pointer = [display, inside] {
+    const auto status_at_pointer = [this, display, inside] {
         wxMouseEvent motion(wxEVT_MOTION);
         motion.SetPosition(inside);
         display->GetEventHandler()->ProcessEvent(motion);
-        return g_status_bar->GetStatusText(1);
+        return m_frame->GetStatusBar()->GetStatusText(1);
     };
     const wxString before = status_at_pointer();
     Command(ID_PROCESS__SAMPLERATE_HALF);
     const wxString halved = status_at_pointer();
     EXPECT_NE(halved, before);
     Command(ID_EDIT__UNDO);
-    EXPECT_EQ(g_status_bar->GetStatusText(1), before);
+    EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(1), before);
     Command(ID_EDIT__REDO);
-    EXPECT_EQ(g_status_bar->GetStatusText(1), halved);
+    EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(1), halved);
     const wxSize screen = wxGetDisplaySize();
     pointer.MouseMove(screen.x - 1, screen.y - 1);
     Events_Flush();

@@ -1,4 +1,4 @@
-#include "app/help.h"
+#include "gui/help.h"
 
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>

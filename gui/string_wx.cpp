@@ -1,4 +1,4 @@
-#include "app/string_wx.h"
+#include "gui/string_wx.h"
 
 #include <wx/filename.h>
 

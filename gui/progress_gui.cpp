@@ -1,14 +1,15 @@
-#include "app/progress_gui.h"
+#include "gui/progress_gui.h"
 
 #include <algorithm>
 #include <chrono>
 
 #include <wx/evtloop.h>
+#include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/progdlg.h>
+#include <wx/statusbr.h>
 #include <wx/utils.h>
 
-#include "app/status_bar.h"
 
 namespace {
 
@@ -67,13 +68,15 @@ void ProgressGui::Show()
                                         wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_SMOOTH);
         return;
     }
-    // Over the last field, which nothing else writes.
-    if (!g_status_bar)
+    // Over the last field of the window's status bar, which nothing else writes.
+    const auto *frame = wxDynamicCast(wxGetTopLevelParent(m_parent), wxFrame);
+    wxStatusBar *bar = frame ? frame->GetStatusBar() : nullptr;
+    if (!bar)
         return;
     wxRect field;
-    if (!g_status_bar->GetFieldRect(int(STATUSBAR_WINDOWS) - 1, field))
+    if (!bar->GetFieldRect(bar->GetFieldsCount() - 1, field))
         return;
-    m_gauge = new wxGauge(g_status_bar, wxID_ANY, PROGRESS_GUI__RANGE, field.GetPosition(), field.GetSize(),
+    m_gauge = new wxGauge(bar, wxID_ANY, PROGRESS_GUI__RANGE, field.GetPosition(), field.GetSize(),
                           wxGA_HORIZONTAL | wxGA_SMOOTH, wxDefaultValidator, "progress");
 }
 

@@ -1,4 +1,4 @@
-#include "app/event_types.h"
+#include "gui/event_types.h"
 
 // Allocated during static initialisation, before any window exists.
 wxDEFINE_EVENT(EVENT_TYPE__DISPLAY_UPDATE, wxCommandEvent);
