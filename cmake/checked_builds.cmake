@@ -1,5 +1,6 @@
 # Second build trees made by the test command: the core, GUI and playback tests
-# under AddressSanitizer and UndefinedBehaviorSanitizer, the playback tests under
+# under AddressSanitizer and UndefinedBehaviorSanitizer (the GUI tests only there:
+# they check windows, not arithmetic the optimiser could change), the playback tests under
 # ThreadSanitizer, and the fuzz targets with clang. Each builds only
 # what its test runs, and each runs through CTest so the test command ends with one
 # summary.
@@ -83,11 +84,12 @@ if(KELVORAN_SANITIZER_TESTS)
       TIMEOUT 300
       ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1")
 
-    # On a bare display only; the toolkit's own caches look like leaks at exit.
+    # The GUI suites, as tests/gui registers them in a tree without this one.
+    # The toolkit's own caches look like leaks at exit.
     include(${PROJECT_SOURCE_DIR}/cmake/gui_tests.cmake)
     file(GLOB gui_test_sources ${PROJECT_SOURCE_DIR}/tests/gui/*.cpp)
     kelvoran_gui_test_suites(PROGRAM ${CMAKE_BINARY_DIR}/sanitized/tests/gui/kelvoran_gui_tests PREFIX gui_sanitized
-      SOURCES ${gui_test_sources} DISPLAYS new
+      SOURCES ${gui_test_sources} DISPLAYS new wm
       ENVIRONMENT "ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:print_stacktrace=1:detect_leaks=0"
                   "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
   endif()

@@ -8,7 +8,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/setup.sh
 build=${BUILD_DIR:-build/test}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVORAN_WERROR=ON \
+# Optimised as users run it, without debug information, which takes a quarter of
+# the compile time and no test reads.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DKELVORAN_WERROR=ON \
   -DKELVORAN_SANITIZER_TESTS=ON -DKELVORAN_FUZZ_TESTS=ON >/dev/null
 # One build at a time on this machine.
 flock /tmp/kelvoran-build.lock cmake --build "$build" -j2
