@@ -9,12 +9,12 @@
 #include <wx/stdpaths.h>
 
 #include "app/frame.h"
-#include "gui/help.h"
-#include "gui/string_wx.h"
 #include "base/debug_check.h"
 #include "base/fatal.h"
 #include "base/message.h"
 #include "base/process.h"
+#include "gui/help.h"
+#include "gui/string_wx.h"
 
 void FatalBox_Show(const std::string &text)
 {
@@ -63,7 +63,7 @@ bool App::OnInit()
     // long load's progress dialog shows above it.
     const wxArrayString arguments = argv.GetArguments();
     Frame *frame = m_frame;
-    frame->Geometry_WhenSettled([frame, arguments] { CommandLine_Open(*frame, arguments); });
+    frame->m_geometry.WhenSettled([frame, arguments] { CommandLine_Open(*frame, arguments); });
     return true;
 }
 

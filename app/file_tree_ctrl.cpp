@@ -6,12 +6,12 @@
 #include <wx/menu.h>
 #include <wx/settings.h>
 
-#include "gui/event_types.h"
 #include "base/message.h"
 #include "command/commands.h"
 #include "dialogs/dialog_file_properties.h"
 #include "dialogs/dialog_file_waves.h"
 #include "dialogs/dialog_samples.h"
+#include "gui/event_types.h"
 #include "sound/file.h"
 #include "sound/project.h"
 

@@ -1,55 +1,42 @@
 #include "app/frame.h"
 
 #include <wx/config.h>
-#include <wx/display.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 
 #include "app/application_icon.xpm"
-#include "gui/event_types.h"
 #include "app/file_drop_target.h"
-#include "gui/help.h"
 #include "app/message_log.h"
 #include "app/status_bar.h"
-#include "gui/string_wx.h"
 #include "app/window_files.h"
 #include "app/window_splitter.h"
 #include "base/fatal.h"
 #include "base/message.h"
 #include "base/progress.h"
+#include "gui/event_types.h"
+#include "gui/help.h"
+#include "gui/string_wx.h"
 #include "view/display.h"
 #include "view/display_status.h"
-
-namespace {
-
-// How long after the first show the frame keeps to its restored geometry, and how
-// often it puts itself back meanwhile (a window manager that insists wins).
-constexpr int FRAME__GEOMETRY_SETTLE_MS = 400;
-constexpr int FRAME__GEOMETRY_RESTORES_MAX = 4;
-
-} // namespace
-
-wxBEGIN_EVENT_TABLE(Frame, wxFrame)
-    EVT_SIZE(Frame::OnSize)
-    EVT_MOVE(Frame::OnMove)
-    EVT_MAXIMIZE(Frame::OnMaximize)
-    EVT_SHOW(Frame::OnShow)
-    EVT_CHAR(Frame::OnChar)
-    EVT_COMMAND(wxID_ANY, EVENT_TYPE__DISPLAY_UPDATE, Frame::OnDisplayUpdate)
-    EVT_COMMAND(wxID_ANY, EVENT_TYPE__FORWARD_TO_WINDOW_FILES, Frame::OnForwardToWindowFiles)
-    EVT_DROP_FILES(Frame::OnDropFiles)
-    EVT_CLOSE(Frame::OnCloseWindow)
-wxEND_EVENT_TABLE()
 
 Frame::Frame()
     : wxFrame(nullptr, wxID_ANY, "Kelvoran", wxPoint(50, 50), wxSize(450, 600), wxDEFAULT_FRAME_STYLE, "frame"),
       m_menu_file(*this, m_project), m_menu_edit(*this, m_project), m_menu_view(*this, m_project),
       m_menu_analyze(*this, m_project), m_menu_process(*this, m_project), m_menu_play(*this, m_project),
       m_menu_options(*this, m_project),
-      m_menu_help(*this, m_project)
+      m_menu_help(*this, m_project), m_geometry(*this, [this] {
+          m_splitter_1->Resizes_Track(true);
+          m_splitter_2->Resizes_Track(true);
+      })
 {
     m_display_focused = false;
     SetIcon(wxICON(application_icon));
+    // The menus bind their own commands; these are the window's.
+    Bind(wxEVT_CHAR, &Frame::OnChar, this);
+    Bind(EVENT_TYPE__DISPLAY_UPDATE, &Frame::OnDisplayUpdate, this);
+    Bind(EVENT_TYPE__FORWARD_TO_WINDOW_FILES, &Frame::OnForwardToWindowFiles, this);
+    Bind(wxEVT_DROP_FILES, &Frame::OnDropFiles, this);
+    Bind(wxEVT_CLOSE_WINDOW, &Frame::OnCloseWindow, this);
 
     m_status_bar = new StatusBar(this);
     SetStatusBar(m_status_bar);
@@ -97,32 +84,7 @@ Frame::Frame()
         pane->SetDropTarget(new FileDropTarget(this));
 
     wxConfigBase *config = wxConfigBase::Get();
-    bool maximized = false;
-    int32_t x = 100;
-    int32_t y = 100;
-    int32_t w = 800;
-    int32_t h = 570;
-    if (config)
-    {
-        config->SetPath("/Window");
-        maximized = config->ReadLong("Maximized", 0) != 0;
-        x = int32_t(config->ReadLong("x", 100));
-        y = int32_t(config->ReadLong("y", 100));
-        w = int32_t(config->ReadLong("w", 800));
-        h = int32_t(config->ReadLong("h", 570));
-    }
-    WindowPosition_Check(x, y);
-
-    m_x = x;
-    m_y = y;
-    m_w = w;
-    m_h = h;
-    m_maximized = maximized;
-    m_maximize_when_settled = maximized;
-    Move(x, y);
-    SetSize(w, h);
-    m_geometry_timer.SetOwner(this);
-    Bind(wxEVT_TIMER, &Frame::OnGeometrySettled, this, m_geometry_timer.GetId());
+    m_geometry.Config_Load(config);
     // The panes keep their stored sizes through the passing sizes of the first show.
     m_splitter_1->Resizes_Track(false);
     m_splitter_2->Resizes_Track(false);
@@ -167,12 +129,7 @@ Frame::~Frame()
 
     if (wxConfigBase *config = wxConfigBase::Get())
     {
-        config->SetPath("/Window");
-        config->Write("Maximized", long(m_maximized ? 1 : 0));
-        config->Write("x", long(m_x));
-        config->Write("y", long(m_y));
-        config->Write("w", long(m_w));
-        config->Write("h", long(m_h));
+        m_geometry.Config_Save(*config);
         m_splitter_1->Config_Save(*config);
         m_splitter_2->Config_Save(*config);
         config->Write("/Directories/dir_open", m_menu_file.m_dir_open);
@@ -209,124 +166,9 @@ void Frame::StatusFields_Fit()
     m_status_bar->Field_FitTexts(1, {Status_SampleText(999999999999, false, 12)});
 }
 
-void Frame::WindowPosition_Check(int32_t &x, int32_t &y)
-{
-    int display_ix = wxDisplay::GetFromWindow(this);
-    if (display_ix == wxNOT_FOUND)
-        display_ix = 0;
-    const wxRect area = wxDisplay(unsigned(display_ix)).GetClientArea();
-
-    if (uint32_t(x) >= 1000000)
-    {
-        Message_Warning("window pos x %d is out of sane; resetting to 0", x);
-        x = 0;
-    }
-    if (uint32_t(y) >= 1000000)
-    {
-        Message_Warning("window pos y %d is out of sane; resetting to 0", y);
-        y = 0;
-    }
-    const int32_t right = area.x + area.width;
-    if (x >= right)
-    {
-        Message_Notify("window pos x %d is outside of screen %d; resetting to %u", x, right, unsigned(right - 100));
-        x = right - 100;
-    }
-    const int32_t bottom = area.y + area.height;
-    if (y >= bottom)
-    {
-        Message_Notify("window pos y %d is outside of screen %d; resetting to %u", y, bottom, unsigned(bottom - 100));
-        y = bottom - 100;
-    }
-}
-
-void Frame::OnSize(wxSizeEvent &event)
-{
-    event.Skip();
-    if (!m_geometry_settled)
-    {
-        Geometry_Restore();
-        return;
-    }
-    m_maximized = IsMaximized();
-    if (!m_maximized)
-    {
-        m_w = event.GetSize().x;
-        m_h = event.GetSize().y;
-    }
-}
-
-void Frame::OnMove(wxMoveEvent &event)
-{
-    event.Skip();
-    if (!m_geometry_settled)
-    {
-        Geometry_Restore();
-        return;
-    }
-    m_maximized = IsMaximized();
-    if (!m_maximized)
-    {
-        const wxPoint position = GetPosition();
-        m_x = position.x;
-        m_y = position.y;
-    }
-}
-
-void Frame::OnMaximize(wxMaximizeEvent &event)
-{
-    // GTK reports the window state apart from the geometry, and may do so after the
-    // last size event.
-    if (m_geometry_settled)
-        m_maximized = IsMaximized();
-    event.Skip();
-}
-
-void Frame::OnShow(wxShowEvent &event)
-{
-    event.Skip();
-    if (event.IsShown() && !m_geometry_settled && !m_geometry_timer.IsRunning())
-        m_geometry_timer.StartOnce(FRAME__GEOMETRY_SETTLE_MS);
-}
-
-void Frame::Geometry_Restore()
-{
-    if (!IsShown() || m_geometry_restore_pending || m_geometry_restores >= FRAME__GEOMETRY_RESTORES_MAX)
-        return;
-    if (GetPosition() == wxPoint(m_x, m_y) && GetSize() == wxSize(m_w, m_h))
-        return;
-    // After the event: the toolkit then knows where the window manager put the frame.
-    m_geometry_restore_pending = true;
-    CallAfter([this] {
-        m_geometry_restore_pending = false;
-        ++m_geometry_restores;
-        SetSize(m_x, m_y, m_w, m_h);
-    });
-}
-
-void Frame::OnGeometrySettled(wxTimerEvent &)
-{
-    m_geometry_settled = true;
-    m_splitter_1->Resizes_Track(true);
-    m_splitter_2->Resizes_Track(true);
-    if (m_maximize_when_settled)
-        Maximize(true);
-    for (std::function<void()> &work : m_when_settled)
-        CallAfter(std::move(work));
-    m_when_settled.clear();
-}
-
-void Frame::Geometry_WhenSettled(std::function<void()> work)
-{
-    if (m_geometry_settled)
-        CallAfter(std::move(work));
-    else
-        m_when_settled.push_back(std::move(work));
-}
-
 void Frame::OnChar(wxKeyEvent &event)
 {
-    m_display->OnChar(event);
+    m_display->m_input.OnChar(event);
     event.Skip();
 }
 

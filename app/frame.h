@@ -1,13 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include <wx/frame.h>
-#include <wx/timer.h>
 
+#include "app/frame_geometry.h"
 #include "command/commands.h"
 #include "gui/main_window.h"
 #include "menus/menu_analyze.h"
@@ -52,15 +51,6 @@ public:
     // waves' samples.
     void Playback_Stop() override;
 
-    // Moves a restored position that lies far off back onto the display that holds
-    // the frame now, with a message.
-    void WindowPosition_Check(int32_t &x, int32_t &y);
-    // True once the frame stands where it was restored to and records the user's
-    // moves and resizes (and those of the window manager).
-    bool Geometry_IsSettled() const { return m_geometry_settled; }
-    // Runs `work` from the event loop once the frame has settled.
-    void Geometry_WhenSettled(std::function<void()> work);
-
     Project m_project;
     // Every change the user makes goes through it.
     Commands m_commands{m_project};
@@ -77,43 +67,19 @@ public:
     WindowSplitter *m_splitter_2 = nullptr;
     WindowFiles *m_window_files = nullptr;
     Display *m_display = nullptr;
-    int32_t m_x = 0;
-    int32_t m_y = 0;
-    int32_t m_w = 0;
-    int32_t m_h = 0;
-    bool m_maximized = false;
+    // Where the frame stands and its size, restored and kept.
+    FrameGeometry m_geometry;
     bool m_display_focused = false;
 
 private:
-    void OnSize(wxSizeEvent &event);
-    void OnMove(wxMoveEvent &event);
-    void OnMaximize(wxMaximizeEvent &event);
     void OnChar(wxKeyEvent &event);
     void OnDisplayUpdate(wxCommandEvent &event);
     void OnForwardToWindowFiles(wxCommandEvent &event);
     // Widens the status bar's fields to the texts the display and the menus put there.
     void StatusFields_Fit();
-    void OnShow(wxShowEvent &event);
-    void OnGeometrySettled(wxTimerEvent &event);
-    // Puts the frame back at m_x, m_y, m_w, m_h while it settles.
-    void Geometry_Restore();
     // Files dropped on any pane; opened once the drop is over.
     void OnDropFiles(wxDropFilesEvent &event);
     void OnCloseWindow(wxCloseEvent &event);
 
     StatusBar *m_status_bar = nullptr;
-
-    // A window manager places a newly shown window where it likes (openbox: at
-    // (0, 0)) and passes it through a few tiny sizes on the way. For a short while
-    // after the frame is first shown it keeps going back to the restored geometry
-    // and records nothing; then it maximizes if it was stored maximized, so that
-    // un-maximizing returns to that geometry.
-    wxTimer m_geometry_timer;
-    bool m_geometry_settled = false;
-    bool m_geometry_restore_pending = false;
-    int m_geometry_restores = 0;
-    bool m_maximize_when_settled = false;
-    std::vector<std::function<void()>> m_when_settled;
-
-    wxDECLARE_EVENT_TABLE();
 };

@@ -5,9 +5,9 @@
 
 #include <wx/frame.h>
 
-#include "gui/string_wx.h"
 #include "base/fatal.h"
 #include "base/string_format.h"
+#include "gui/string_wx.h"
 
 namespace {
 

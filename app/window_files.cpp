@@ -1,8 +1,8 @@
 #include "app/window_files.h"
 
-#include "gui/event_types.h"
 #include "app/file_tree_ctrl.h"
 #include "base/fatal.h"
+#include "gui/event_types.h"
 #include "sound/project.h"
 
 wxBEGIN_EVENT_TABLE(WindowFiles, wxScrolledWindow)

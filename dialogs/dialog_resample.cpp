@@ -8,10 +8,10 @@
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 
-#include "gui/help.h"
 #include "data/relation_search.h"
 #include "dialogs/alert_sound.h"
 #include "dialogs/field_hint.h"
+#include "gui/help.h"
 
 namespace {
 

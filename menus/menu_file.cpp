@@ -13,13 +13,13 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 
+#include "base/fatal.h"
+#include "base/message.h"
+#include "base/progress.h"
 #include "command/commands.h"
 #include "gui/main_window.h"
 #include "gui/progress_gui.h"
 #include "gui/string_wx.h"
-#include "base/fatal.h"
-#include "base/message.h"
-#include "base/progress.h"
 #include "sound/project.h"
 #include "view/display.h"
 

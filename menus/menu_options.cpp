@@ -7,9 +7,9 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 
+#include "dialogs/dialog_undo_memory.h"
 #include "gui/help.h"
 #include "gui/main_window.h"
-#include "dialogs/dialog_undo_memory.h"
 #include "sound/project.h"
 
 namespace {

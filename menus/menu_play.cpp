@@ -149,7 +149,7 @@ void Menu_Play::Playback_Ended()
 {
     m_timer.Stop();
     m_sample_rate = 0;
-    m_main.Display_Get()->PlayLine_Hide();
+    m_main.Display_Get()->m_play_line.Hide();
     Status_Write("");
 }
 
@@ -163,7 +163,7 @@ void Menu_Play::Position_Show()
     const uint128 offset = (static_cast<uint128>(played) << 32) / m_sample_rate;
     const int64_t moment =
         offset > uint128(INT64_MAX - m_moment_start) ? INT64_MAX : m_moment_start + static_cast<int64_t>(offset);
-    m_main.Display_Get()->PlayLine_Show(moment, m_follow);
+    m_main.Display_Get()->m_play_line.Show(moment, m_follow);
     Status_Write(PlayTime_Text(moment));
 }
 

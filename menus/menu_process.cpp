@@ -3,12 +3,12 @@
 #include <wx/config.h>
 #include <wx/frame.h>
 
+#include "base/message.h"
 #include "command/commands.h"
+#include "dialogs/dialog_resample.h"
 #include "gui/event_types.h"
 #include "gui/main_window.h"
 #include "gui/progress_gui.h"
-#include "base/message.h"
-#include "dialogs/dialog_resample.h"
 #include "sound/project.h"
 #include "view/display.h"
 

@@ -4,8 +4,8 @@
 #include <wx/textentry.h>
 #include <wx/treectrl.h>
 
-#include "gui/main_window.h"
 #include "base/fatal.h"
+#include "gui/main_window.h"
 #include "view/display.h"
 
 
@@ -41,7 +41,7 @@ void Menu_View::Display_Set(Display *display)
     ASSERT_FATAL(! m_display);
     m_display = display;
     SetCheckboxes_WaveView();
-    m_item_scales_db->Check(m_display->Scales_AreDecibels());
+    m_item_scales_db->Check(m_display->m_scales.Decibels_Are());
     m_main.Window_Get().Bind(wxEVT_CHAR_HOOK, &Menu_View::OnCharHook, this);
 }
 
@@ -95,7 +95,7 @@ void Menu_View::OnZoomRangeUpdate(wxUpdateUIEvent &event)
 
 void Menu_View::OnScalesDb(wxCommandEvent &)
 {
-    m_display->Scales_SetDecibels(m_item_scales_db->IsChecked());
+    m_display->m_scales.Decibels_Set(m_item_scales_db->IsChecked());
 }
 
 bool Menu_View::Key_IsForDisplay(const wxWindow *focus, const wxWindow *display, int key_code)

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include <wx/colour.h>
 #include <wx/config.h>
 #include <wx/dcclient.h>
-#include <wx/gdicmn.h>
 
 #include "base/fatal.h"
 #include "base/message.h"
@@ -16,66 +14,22 @@
 
 namespace {
 
-const wxColour DISPLAY_RULER__BACKGROUND(224, 224, 224);
 // The ruler's height and the scales' width: a line of the small font and its ticks.
 constexpr int32_t DISPLAY_RULER__HEIGHT = 20;
 constexpr int32_t DISPLAY_SCALE__WIDTH = 40;
-
-wxColour Colour_Find(const char *name)
-{
-    return wxTheColourDatabase->Find(name);
-}
-
-// Half the colour, half the range's tint: a background the samples stay readable on.
-const wxColour DISPLAY_RANGE__TINT(70, 130, 180);
-
-wxColour Colour_Blend(const wxColour &colour, const wxColour &tint)
-{
-    return wxColour(static_cast<unsigned char>((colour.Red() + tint.Red()) / 2),
-                    static_cast<unsigned char>((colour.Green() + tint.Green()) / 2),
-                    static_cast<unsigned char>((colour.Blue() + tint.Blue()) / 2));
-}
 
 } // namespace
 
 Display::Display(wxWindow *parent, Project &project)
     : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL, "panel"),
-      m_proj(project),
-      m_colour_wave_main_pen(Colour_Find("black")),
-      m_colour_wave_indent(Colour_Find("dark grey")),
-      m_colour_wave_indent_selected(Colour_Find("slate blue")),
-      m_colour_wave_middle_line(Colour_Find("white")),
-      m_colour_wave_background(Colour_Find("light grey")),
-      m_colour_wave_background_detailed(Colour_Find("grey")),
-      m_colour_wave_connection_lines(Colour_Find("black")),
-      m_colour_wave_dots_detailed(Colour_Find("white")),
-      m_colour_range_background(Colour_Blend(m_colour_wave_background, DISPLAY_RANGE__TINT)),
-      m_colour_range_background_detailed(Colour_Blend(m_colour_wave_background_detailed, DISPLAY_RANGE__TINT)),
-      m_colour_ruler_background(DISPLAY_RULER__BACKGROUND),
-      m_colour_ruler_text(Colour_Find("black"))
+      m_proj(project)
 {
-    wxASSERT_MSG(m_colour_wave_main_pen.IsOk(), "'m_colour_wave_main_pen' is invalid");
-    wxASSERT_MSG(m_colour_wave_indent.IsOk(), "'m_colour_wave_indent' is invalid");
-    wxASSERT_MSG(m_colour_wave_indent_selected.IsOk(), "'m_colour_wave_indent_selected' is invalid");
-    wxASSERT_MSG(m_colour_wave_middle_line.IsOk(), "'m_colour_wave_middle_line' is invalid");
-    wxASSERT_MSG(m_colour_wave_background.IsOk(), "'m_colour_wave_background' is invalid");
-    wxASSERT_MSG(m_colour_wave_background_detailed.IsOk(), "'m_colour_wave_background_detailed' is invalid");
-    wxASSERT_MSG(m_colour_wave_connection_lines.IsOk(), "'m_colour_wave_connection_lines' is invalid");
-    wxASSERT_MSG(m_colour_wave_dots_detailed.IsOk(), "'m_colour_wave_dots_detailed' is invalid");
-
     SetBackgroundColour(wxColour(128, 128, 128));
     m_ruler_height = DISPLAY_RULER__HEIGHT;
     m_scale_width = DISPLAY_SCALE__WIDTH;
     SetScrollRate(1, DISPLAY_SCROLL_RATE);
 
     Bind(wxEVT_PAINT, &Display::OnPaint, this);
-    Bind(wxEVT_LEFT_DOWN, &Display::OnLeftDown, this);
-    Bind(wxEVT_LEFT_UP, &Display::OnLeftUp, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, &Display::OnCaptureLost, this);
-    Bind(wxEVT_MOTION, &Display::OnMotion, this);
-    Bind(wxEVT_LEAVE_WINDOW, &Display::OnLeaveWindow, this);
-    Bind(wxEVT_CHAR, &Display::OnChar, this);
-    Bind(wxEVT_MOUSEWHEEL, &Display::OnMouseWheel, this);
 
     Layout_Update();
 }
@@ -101,7 +55,7 @@ void Display::Config_Load()
         return;
     }
     m_wave_view_mode = static_cast<WaveViewMode>(mode);
-    m_scales_decibels = config->ReadBool("/Display/Scales/decibels", false);
+    m_scales.Config_Load(*config);
 }
 
 void Display::Config_Save()
@@ -110,15 +64,7 @@ void Display::Config_Save()
     if (!config)
         return;
     config->Write("/Display/wave_view", static_cast<long>(m_wave_view_mode));
-    config->Write("/Display/Scales/decibels", m_scales_decibels);
-}
-
-void Display::Scales_SetDecibels(bool decibels)
-{
-    if (decibels == m_scales_decibels)
-        return;
-    m_scales_decibels = decibels;
-    Refresh();
+    m_scales.Config_Save(*config);
 }
 
 uint32_t Display::SampleRate_GetHighest() const
@@ -131,13 +77,6 @@ uint32_t Display::SampleRate_GetHighest() const
             rate = std::max(rate, wave.m_sample_rate);
     }
     return rate;
-}
-
-RulerScale Display::Ruler_Scale() const
-{
-    // By the whole time axis, not the visible part: labels drawn before a scroll
-    // must match those drawn after it.
-    return Ruler_ScaleChoose(m_time_per_pixel, SampleRate_GetHighest(), Moment_GetLongest());
 }
 
 bool Display::Wave_IsEmpty(const Wave &wave)
@@ -228,6 +167,33 @@ void Display::Zoom_FitAll()
     Cursor_FromMoment(cursor_moment);
     ScrollX_Set(0);
     Refresh();
+}
+
+bool Display::Key_Handle(int key_code)
+{
+    switch (key_code)
+    {
+    case '+':
+    case '=':
+    case WXK_NUMPAD_ADD: Zoom(true, 2.0); return true;
+    case '-':
+    case WXK_NUMPAD_SUBTRACT: Zoom(false, 2.0); return true;
+    case WXK_END: Cursor_ToEdge(true); return true;
+    case WXK_HOME: Cursor_ToEdge(false); return true;
+    case WXK_LEFT: Cursor_Step(false); return true;
+    case WXK_RIGHT: Cursor_Step(true); return true;
+    default: return false;
+    }
+}
+
+void Display::Column_Refresh(int32_t x)
+{
+    if (x < 0)
+        return;
+    const int32_t v = ScrollX_Get();
+    const wxSize client = GetClientSize();
+    if (v <= x && x < v + client.x)
+        RefreshRect(wxRect(x - v, 0, 1, client.y), true);
 }
 
 void Display::Scroll_Time(int32_t pixels)

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/bitmap.h>
 #include <wx/colour.h>
 #include <wx/event.h>
 #include <wx/scrolwin.h>
@@ -13,8 +12,11 @@
 #include "data/wave.h"
 #include "sound/time_range.h"
 #include "sound/wave_selection.h"
+#include "view/display_colours.h"
 #include "view/display_geometry.h"
-#include "view/display_ruler.h"
+#include "view/display_input.h"
+#include "view/display_play.h"
+#include "view/display_scales.h"
 #include "view/shape_batch.h"
 
 // A wheel notch scrolls in time by the waves' visible width over this.
@@ -29,7 +31,8 @@ class wxRegion;
 // on a common time axis, with a cursor column. Clicks select waves and place the
 // cursor, keys and the wheel zoom and scroll, the pointer's time and sample index go
 // to the status bar. A time ruler stands above the rows and an amplitude scale
-// left of each row, both fixed while the rows scroll under them. The arithmetic (rows, scale, zoom, cursor) is DisplayGeometry's.
+// left of each row, both fixed while the rows scroll under them. The arithmetic
+// (rows, scale, zoom, cursor) is DisplayGeometry's.
 //
 // A wave without samples, without a sample array (its allocation failed) or
 // without a sample rate is drawn as an empty drawing area at every scale.
@@ -43,8 +46,8 @@ public:
     // Where the pointer's time and sample and the range are shown; none at first.
     void Status_Use(StatusFields *status) { m_status = status; }
 
-    // "/Display" "wave_view", default WAVE_VIEW_MODE__MIPMAP, taken as it is read;
-    // "/Display/Scales" "decibels", default 0.
+    // "/Display" "wave_view", default WAVE_VIEW_MODE__MIPMAP, taken as it is read,
+    // and the scales' settings.
     void Config_Load();
     void Config_Save();
 
@@ -73,11 +76,6 @@ public:
     // the left and right arrows. False for any other key.
     bool Key_Handle(int key_code);
 
-    // The amplitude scales in decibels of full scale instead of parts of it.
-    void Scales_SetDecibels(bool decibels);
-    bool Scales_AreDecibels() const { return m_scales_decibels; }
-    // The ruler's spacing for the current scale and visible end.
-    RulerScale Ruler_Scale() const;
     // The highest sample rate among the waves; 0 without one.
     uint32_t SampleRate_GetHighest() const;
 
@@ -90,10 +88,6 @@ public:
     void Wave_DrawDetailed(wxDC &dc, int32_t beg_x, int32_t end_x, const Wave &wave, int32_t x0, int32_t y0);
     // The red cursor line across one row, exclusive-or onto what is there.
     void Cursor_Draw(wxDC &dc, int32_t top, int32_t height);
-    // The ruler strip and the scales column, fixed at the window's top and left
-    // edges, inside the current clipping (m_damage).
-    void Ruler_Draw(wxDC &dc);
-    void Scales_Draw(wxDC &dc);
 
     // The whole window scrolls as one picture; the ruler stays at the top and the
     // scales at the left, so what the scroll carried away from them is drawn again:
@@ -107,20 +101,6 @@ public:
     // Scrolls so that the cursor is in view, `indent` × the window width from either edge.
     void ScrollToCursor(double indent);
     uint64_t SampleIx_AtMoment(uint32_t wave_ix, int64_t moment, bool &inside) const;
-
-    // The play position line: a green column across every row, drawn over the
-    // waves and the cursor while something plays. Show moves it to the column of
-    // `moment` and invalidates only the column it leaves and the one it enters;
-    // with `follow`, a line that would leave the visible part scrolls the view so
-    // that it stands near the left edge. Hide takes it away; the cursor is never
-    // touched.
-    void PlayLine_Show(int64_t moment, bool follow);
-    void PlayLine_Hide();
-    bool PlayLine_IsShown() const { return m_play_line_moment >= 0; }
-    // The line's logical x at the current scale; -1 while hidden.
-    int32_t PlayLine_GetX() const;
-    // Draws the line into the current clipping; nothing while hidden.
-    void PlayLine_Draw(wxDC &dc);
 
     // The time range: moments [begin, end) on the rows of the selected waves, shaded
     // there. A drag across the rows sets it and selects the rows it passes, Shift+click
@@ -153,35 +133,25 @@ public:
     void Range_Draw(wxDC &dc, int32_t y0, const wxColour &colour);
 
     void OnPaint(wxPaintEvent &event);
-    void OnLeftDown(wxMouseEvent &event);
-    void OnLeftUp(wxMouseEvent &event);
-    void OnCaptureLost(wxMouseCaptureLostEvent &event);
-    void OnMotion(wxMouseEvent &event);
-    void OnLeaveWindow(wxMouseEvent &event);
-    void OnChar(wxKeyEvent &event);
-    void OnMouseWheel(wxMouseEvent &event);
 
     static bool Wave_IsEmpty(const Wave &wave);
 
     Project &m_proj;
     WaveViewMode m_wave_view_mode = WAVE_VIEW_MODE__MIPMAP;
 
-    wxColour m_colour_wave_main_pen;
-    wxColour m_colour_wave_indent;
-    wxColour m_colour_wave_indent_selected;
-    wxColour m_colour_wave_middle_line;
-    wxColour m_colour_wave_background;
-    wxColour m_colour_wave_background_detailed;
-    wxColour m_colour_wave_connection_lines;
-    wxColour m_colour_wave_dots_detailed;
-    // The two backgrounds blended with a tint inside the range: the samples stay as they are.
-    wxColour m_colour_range_background;
-    wxColour m_colour_range_background_detailed;
-
-    wxColour m_colour_ruler_background;
-    wxColour m_colour_ruler_text;
+    const DisplayColours m_colours;
+    // The display's parts: the ruler and the scales, the play line, what the
+    // pointer, the wheel and the keys do. The rows' drawing is the display's own
+    // (display_draw.cpp).
+    DisplayScales m_scales{*this};
+    DisplayPlayLine m_play_line{*this};
+    DisplayInput m_input{*this};
 
 private:
+    friend class DisplayInput;
+    friend class DisplayPlayLine;
+    friend class DisplayScales;
+
     int32_t ScrollY_Get() const;
     // Scrolls to logical x `pixels` (the horizontal scroll unit is one pixel).
     void ScrollX_Set(int32_t pixels);
@@ -189,17 +159,13 @@ private:
     int32_t ScrollX_Get() const;
     // Writes one status bar field; nothing without a status bar.
     bool Status_Set(uint32_t field, const std::string &text);
-    void Clip_Set(wxDC &dc, const wxRect &rect);
+    static void Clip_Set(wxDC &dc, const wxRect &rect);
 
     // Invalidates the one-pixel column at logical `x` where it is in view.
     void Column_Refresh(int32_t x);
 
     // Refreshes the logical columns [x_begin, x_end) of every row in view.
     void Columns_Refresh(int32_t x_begin, int32_t x_end);
-    // A drag has moved to logical `p`: the range from the anchor and the rows from
-    // the pressed one.
-    void Drag_To(const wxPoint &p);
-    void Drag_End();
     void Listener_Call();
 
     StatusFields *m_status = nullptr;
@@ -207,22 +173,7 @@ private:
     WaveSelection m_selection;
     int32_t m_draw_row = -1; // the row Wave_Draw is drawing
     std::function<void()> m_listener;
-    // A press of the left button is held: where, the moment the range grows from,
-    // the row pressed and the selection before it (kept under Ctrl).
-    bool m_drag_pressed = false;
-    bool m_drag_moved = false; // past the few pixels a click may wander
-    wxPoint m_drag_press;
-    int64_t m_drag_anchor = 0;
-    int32_t m_drag_row = -1;
-    int32_t m_drag_row_last = -1;
-    WaveSelection m_drag_selected_before;
 
-    int64_t m_play_line_moment = -1; // where the line stands; -1 while hidden
-    bool m_scales_decibels = false;
-    int m_wheel_rotation = 0;         // what is left of a wheel turn below one notch
-    wxBitmap m_scale_bitmap;          // one row's scale; made again when rows resize
-    int32_t m_scale_bitmap_height = 0;
-    bool m_scale_bitmap_decibels = false;
     wxRect m_damage;       // the damaged rectangle being drawn, logical pixels
     ShapeBatch m_batch[3]; // reused between columns, so drawing allocates nothing
 };

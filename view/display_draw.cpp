@@ -2,7 +2,6 @@
 
 #include <wx/dc.h>
 #include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/graphics.h>
 #include <wx/region.h>
 
@@ -48,12 +47,9 @@ void Display::Paint(wxDC &dc, const wxRegion &damage)
                 continue;
             Wave_Draw(dc, rect, ix);
         }
-        PlayLine_Draw(dc);
+        m_play_line.Draw(dc, m_damage, m_batch[0]);
         if (m_proj.m_waves_num)
-        {
-            Scales_Draw(dc);
-            Ruler_Draw(dc);
-        }
+            m_scales.Draw(dc, m_damage, m_batch);
         dc.DestroyClippingRegion();
     }
 }
@@ -73,7 +69,7 @@ void Display::Wave_Draw(wxDC &dc, const wxRect &rect, uint32_t wave_ix)
     // Only what lies in the damage: far out in a deep zoom the row is wider than
     // the graphics back end's coordinates reach.
     frame.Rect_Add(m_damage * wxRect(m_scale_width, top, m_virtual_width - m_scale_width, row_height));
-    frame.Draw(dc, m_selection.Contains(wave_ix) ? m_colour_wave_indent_selected : m_colour_wave_indent);
+    frame.Draw(dc, m_selection.Contains(wave_ix) ? m_colours.m_wave_indent_selected : m_colours.m_wave_indent);
 
     const uint32_t beg = static_cast<uint32_t>(ScrollX_Get() + rect.x);
     const uint32_t end = beg + static_cast<uint32_t>(rect.width);
@@ -103,8 +99,8 @@ void Display::Wave_DrawColumns(wxDC &dc, int32_t beg_x, int32_t end_x, const Wav
 
     ShapeBatch &bars = m_batch[0];
     bars.Rect_Add(m_damage * wxRect(x0, y0, m_wave_width_max, m_wave_height));
-    bars.Draw(dc, m_colour_wave_background);
-    Range_Draw(dc, y0, m_colour_range_background);
+    bars.Draw(dc, m_colours.m_wave_background);
+    Range_Draw(dc, y0, m_colours.m_range_background);
     if (Wave_IsEmpty(wave))
         return;
 
@@ -131,9 +127,9 @@ void Display::Wave_DrawColumns(wxDC &dc, int32_t beg_x, int32_t end_x, const Wav
         averages.Rect_Add(x, mid - Level_ToY(avg), 1, 1);
         middles.Rect_Add(x, mid, 1, 1);
     }
-    bars.Draw(dc, m_colour_wave_main_pen);
-    averages.Draw(dc, m_colour_wave_background_detailed);
-    middles.Draw(dc, m_colour_wave_middle_line);
+    bars.Draw(dc, m_colours.m_wave_main_pen);
+    averages.Draw(dc, m_colours.m_wave_background_detailed);
+    middles.Draw(dc, m_colours.m_wave_middle_line);
 }
 
 void Display::Wave_DrawDetailed(wxDC &dc, int32_t beg_x, int32_t end_x, const Wave &wave, int32_t x0, int32_t y0)
@@ -146,8 +142,8 @@ void Display::Wave_DrawDetailed(wxDC &dc, int32_t beg_x, int32_t end_x, const Wa
     // longest it shows empty, as in the column view, instead of the frame.
     ShapeBatch &area = m_batch[0];
     area.Rect_Add(m_damage * wxRect(x0, y0, m_wave_width_max, m_wave_height));
-    area.Draw(dc, m_colour_wave_background_detailed);
-    Range_Draw(dc, y0, m_colour_range_background_detailed);
+    area.Draw(dc, m_colours.m_wave_background_detailed);
+    Range_Draw(dc, y0, m_colours.m_range_background_detailed);
     const int32_t mid = y0 + m_wave_height_half - 1;
     const int64_t column = static_cast<int64_t>(m_time_per_pixel);
 
@@ -194,10 +190,10 @@ void Display::Wave_DrawDetailed(wxDC &dc, int32_t beg_x, int32_t end_x, const Wa
         if (last || x - (x0 - m_indent_x) >= m_wave_width_max || x >= end_x)
             break;
     }
-    bands.Draw(dc, m_colour_wave_background_detailed);
-    Range_Draw(dc, y0, m_colour_range_background_detailed);
-    lines.Draw(dc, m_colour_wave_connection_lines);
-    points.Draw(dc, m_colour_wave_dots_detailed);
+    bands.Draw(dc, m_colours.m_wave_background_detailed);
+    Range_Draw(dc, y0, m_colours.m_range_background_detailed);
+    lines.Draw(dc, m_colours.m_wave_connection_lines);
+    points.Draw(dc, m_colours.m_wave_dots_detailed);
 
     Clip_Set(dc, m_damage);
 }
@@ -222,116 +218,4 @@ void Display::Cursor_Draw(wxDC &dc, int32_t top, int32_t height)
     dc.SetLogicalFunction(wxXOR);
     dc.DrawLine(x, top, x, top + height);
     dc.SetLogicalFunction(wxCOPY);
-}
-
-void Display::Ruler_Draw(wxDC &dc)
-{
-    const wxSize client = GetClientSize();
-    const int32_t left = ScrollX_Get();
-    const int32_t top = ScrollY_Get();
-    const wxRect strip = m_damage * wxRect(left, top, client.x, m_ruler_height);
-    if (strip.IsEmpty())
-        return;
-    dc.SetLogicalFunction(wxCOPY);
-    ShapeBatch &background = m_batch[0];
-    background.Rect_Add(strip);
-    background.Draw(dc, m_colour_ruler_background);
-
-    // Ticks and labels right of the scales only.
-    const wxRect area = strip * wxRect(left + m_scale_width, top, client.x - m_scale_width, m_ruler_height - 1);
-    ShapeBatch &edge = m_batch[1];
-    edge.Rect_Add(strip * wxRect(left + m_scale_width, top + m_ruler_height - 1, client.x, 1));
-    edge.Draw(dc, m_colour_wave_indent);
-    if (area.IsEmpty())
-    {
-        Clip_Set(dc, m_damage);
-        return;
-    }
-    Clip_Set(dc, area);
-
-    const RulerScale scale = Ruler_Scale();
-    // A label starts right of its tick: one that starts left of the damage may reach into it.
-    const int64_t column_first = std::max<int64_t>(int64_t(area.GetLeft()) - DISPLAY_RULER__LABEL_GAP - Column_X0(), 0);
-    const int64_t column_last = std::min<int64_t>(int64_t(area.GetRight()) - Column_X0(), m_wave_width_max);
-    const int32_t bottom = top + m_ruler_height - 1;
-    ShapeBatch &ticks = m_batch[1];
-    struct Label
-    {
-        int32_t x;
-        uint64_t k;
-    };
-    Label labels[64];
-    uint32_t labels_num = 0;
-    for (uint64_t j = Ruler_TickFirst(scale, Moment_AtColumn(static_cast<uint64_t>(column_first), m_time_per_pixel));;
-         ++j)
-    {
-        const int64_t column = Ruler_TickMoment(scale, j) / static_cast<int64_t>(m_time_per_pixel);
-        if (column > column_last)
-            break;
-        const int32_t x = static_cast<int32_t>(column) + Column_X0();
-        const bool major = j % scale.m_minor == 0;
-        const int32_t length = major ? m_ruler_height / 2 : m_ruler_height / 5;
-        ticks.Rect_Add(x, bottom - length, 1, length);
-        if (major && labels_num < sizeof labels / sizeof labels[0])
-            labels[labels_num++] = {x, j / scale.m_minor};
-    }
-    ticks.Draw(dc, m_colour_ruler_text);
-
-    dc.SetFont(wxFont(wxFontInfo(7)));
-    dc.SetTextForeground(m_colour_ruler_text);
-    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    for (uint32_t i = 0; i < labels_num; ++i)
-        dc.DrawText(Ruler_Label(scale, labels[i].k), labels[i].x + 2, top + 1);
-    Clip_Set(dc, m_damage);
-}
-
-void Display::Scales_Draw(wxDC &dc)
-{
-    const wxSize client = GetClientSize();
-    const int32_t left = ScrollX_Get();
-    const int32_t top = ScrollY_Get();
-    const wxRect column = m_damage * wxRect(left, top, m_scale_width, client.y);
-    if (column.IsEmpty())
-        return;
-
-    // Every row's scale is the same picture, made once per row height and unit.
-    const int32_t row_height = Row_GetHeight();
-    if (!m_scale_bitmap.IsOk() || m_scale_bitmap_height != row_height ||
-        m_scale_bitmap_decibels != m_scales_decibels)
-    {
-        m_scale_bitmap = wxBitmap(m_scale_width, row_height);
-        m_scale_bitmap_height = row_height;
-        m_scale_bitmap_decibels = m_scales_decibels;
-        wxMemoryDC memory(m_scale_bitmap);
-        memory.SetBackground(wxBrush(m_colour_ruler_background));
-        memory.Clear();
-        memory.SetFont(wxFont(wxFontInfo(7)));
-        memory.SetTextForeground(m_colour_ruler_text);
-        memory.SetPen(wxPen(m_colour_ruler_text));
-        const int32_t mid = m_indent_y + m_wave_height_half - 1;
-        for (const ScaleMark &mark :
-             Scale_Marks(m_scales_decibels, [this](int32_t sample) { return Level_ToY(sample); }))
-        {
-            const int32_t y = mid - mark.m_y;
-            memory.DrawLine(m_scale_width - 4, y, m_scale_width, y);
-            const wxSize size = memory.GetTextExtent(mark.m_text);
-            const int32_t text_y = std::clamp(y - size.y / 2, 0, std::max(row_height - size.y, 0));
-            memory.DrawText(mark.m_text, m_scale_width - 6 - size.x, text_y);
-        }
-        memory.SelectObject(wxNullBitmap);
-    }
-
-    dc.SetLogicalFunction(wxCOPY);
-    ShapeBatch &background = m_batch[0];
-    background.Rect_Add(column);
-    background.Draw(dc, GetBackgroundColour());
-    for (uint32_t ix = 0; ix < m_proj.m_waves_num; ++ix)
-    {
-        const int32_t row_top = Row_GetTop(ix);
-        if (row_top > column.GetBottom())
-            break;
-        if (row_top + row_height <= column.GetTop())
-            continue;
-        dc.DrawBitmap(m_scale_bitmap, left, row_top);
-    }
 }

@@ -133,8 +133,11 @@ TEST_F(PlaybackCommands, EveryCommandWhilePlaying)
         if (i % 5 == 4)
             Play(RATE / 10);
     }
+    // Still reading: within a few periods, however slow a sanitized build and a
+    // loaded machine make them.
     const uint64_t read_before = m_sink->BytesRead();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 200 && m_sink->BytesRead() == read_before; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_GT(m_sink->BytesRead(), read_before) << "the device stopped reading";
     m_output->Stop();
 }

@@ -9,10 +9,10 @@
 #include <limits>
 #include <tuple>
 
+#include "command/commands.h"
 #include "data/sample.h"
 #include "sound/file.h"
 #include "sound/file_aiff_header.h"
-#include "command/commands.h"
 #include "sound/project.h"
 #include "sound/sample_encoding.h"
 #include "sound_test_support.h"

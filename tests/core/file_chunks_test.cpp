@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "data/sample.h"
 #include "command/commands.h"
+#include "data/sample.h"
 #include "sound/project.h"
 #include "sound_test_support.h"
 #include "test_support.h"

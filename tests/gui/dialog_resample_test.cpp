@@ -20,10 +20,10 @@
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 
-#include "gui/help.h"
 #include "dialog_test_support.h"
-#include "gui_test_support.h"
 #include "dialogs/dialog_resample.h"
+#include "gui/help.h"
+#include "gui_test_support.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "gui_test_support.h"
 #include "menus/menu_file.h"
 #include "menus/menu_view.h"
-#include "view/display_status.h"
 #include "sound/project.h"
 #include "view/display.h"
+#include "view/display_status.h"
 
 namespace {
 
@@ -564,7 +564,7 @@ TEST_F(DisplayTest, ZoomKeys)
     // Other keys go on to the next handler.
     wxKeyEvent other(wxEVT_CHAR);
     other.m_keyCode = 'a';
-    m_display->OnChar(other);
+    m_display->m_input.OnChar(other);
     EXPECT_TRUE(other.GetSkipped());
 }
 

@@ -5,7 +5,6 @@
 #include <wx/menu.h>
 #include <wx/settings.h>
 
-#include "gui/event_types.h"
 #include "app/file_tree_ctrl.h"
 #include "app/frame.h"
 #include "app/window_files.h"
@@ -13,6 +12,7 @@
 #include "dialog_test_support.h"
 #include "dialogs/dialog_samples.h"
 #include "files_test_support.h"
+#include "gui/event_types.h"
 #include "gui_test_support.h"
 #include "test_support.h"
 

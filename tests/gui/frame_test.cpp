@@ -6,11 +6,11 @@
 #include <wx/display.h>
 #include <wx/menu.h>
 
-#include "gui/event_types.h"
 #include "app/frame.h"
 #include "app/message_log.h"
 #include "app/window_files.h"
 #include "app/window_splitter.h"
+#include "gui/event_types.h"
 #include "gui_test_support.h"
 #include "test_support.h"
 #include "view/display.h"
@@ -89,11 +89,11 @@ TEST_F(FrameTest, FirstStartWritesEveryDefaultAndLaysOutThePanes)
 
     EXPECT_EQ(frame->GetPosition(), wxPoint(100, 100));
     EXPECT_EQ(frame->GetSize(), wxSize(800, 570));
-    EXPECT_EQ(frame->m_x, 100);
-    EXPECT_EQ(frame->m_y, 100);
-    EXPECT_EQ(frame->m_w, 800);
-    EXPECT_EQ(frame->m_h, 570);
-    EXPECT_FALSE(frame->m_maximized);
+    EXPECT_EQ(frame->m_geometry.m_x, 100);
+    EXPECT_EQ(frame->m_geometry.m_y, 100);
+    EXPECT_EQ(frame->m_geometry.m_w, 800);
+    EXPECT_EQ(frame->m_geometry.m_h, 570);
+    EXPECT_FALSE(frame->m_geometry.m_maximized);
     EXPECT_FALSE(frame->m_display_focused);
     EXPECT_EQ(frame->GetName(), "frame");
     EXPECT_EQ(frame->GetTitle(), "Kelvoran");
@@ -128,8 +128,8 @@ TEST_F(FrameTest, FirstStartWritesEveryDefaultAndLaysOutThePanes)
     EXPECT_TRUE(Events_FlushUntil([two, width_before] { return two->GetClientSize().x == width_before + 200; }));
     EXPECT_EQ(two->GetClientSize().x - two->GetSashPosition(), 200);
     EXPECT_EQ(one->GetSashPosition(), 116);
-    EXPECT_EQ(frame->m_w, 1000);
-    EXPECT_EQ(frame->m_h, 600);
+    EXPECT_EQ(frame->m_geometry.m_w, 1000);
+    EXPECT_EQ(frame->m_geometry.m_h, 600);
 
     // No message at a normal start.
     EXPECT_EQ(Log_Text(), "");
@@ -194,7 +194,7 @@ TEST_F(FrameTest, DestructionSavesGeometrySplittersDirectoriesAndDisplay)
     Frame *frame = Open();
     frame->Move(210, 220);
     frame->SetSize(700, 500);
-    EXPECT_TRUE(Events_FlushUntil([frame] { return frame->m_x == 210 && frame->m_w == 700; }));
+    EXPECT_TRUE(Events_FlushUntil([frame] { return frame->m_geometry.m_x == 210 && frame->m_geometry.m_w == 700; }));
     frame->m_menu_file.m_dir_open = "/tmp/open dir";
     frame->m_menu_file.m_dir_save = "/tmp/save dir";
     frame->m_splitter_1->m_splitter_pos = 150;
@@ -304,26 +304,26 @@ TEST_F(FrameTest, MaximizedStateIsStoredWithTheRestoredGeometry)
     {
         // Maximized once placed, so that un-maximizing gives the stored geometry back.
         EXPECT_TRUE(Events_FlushUntil([frame] { return frame->IsMaximized(); }));
-        EXPECT_TRUE(Events_FlushUntil([frame] { return frame->m_maximized; }));
+        EXPECT_TRUE(Events_FlushUntil([frame] { return frame->m_geometry.m_maximized; }));
         // The new size comes in its own event, after the state.
         EXPECT_TRUE(Events_FlushUntil([frame] { return frame->GetSize().x > 640; })) << frame->GetSize().x;
         frame->Maximize(false);
-        EXPECT_TRUE(Events_FlushUntil([frame] { return !frame->IsMaximized() && !frame->m_maximized; }));
+        EXPECT_TRUE(Events_FlushUntil([frame] { return !frame->IsMaximized() && !frame->m_geometry.m_maximized; }));
         EXPECT_TRUE(Events_FlushUntil([frame] { return frame->GetSize() == wxSize(640, 480); }));
         EXPECT_EQ(frame->GetSize(), wxSize(640, 480));
         EXPECT_EQ(frame->GetPosition(), wxPoint(120, 130));
         frame->Maximize(true);
-        EXPECT_TRUE(Events_FlushUntil([frame] { return frame->m_maximized; }));
+        EXPECT_TRUE(Events_FlushUntil([frame] { return frame->m_geometry.m_maximized; }));
     }
     else
     {
         // Nothing maximizes a window on a bare display; the state stays as stored.
-        EXPECT_TRUE(frame->m_maximized);
+        EXPECT_TRUE(frame->m_geometry.m_maximized);
     }
-    EXPECT_EQ(frame->m_x, 120);
-    EXPECT_EQ(frame->m_y, 130);
-    EXPECT_EQ(frame->m_w, 640);
-    EXPECT_EQ(frame->m_h, 480);
+    EXPECT_EQ(frame->m_geometry.m_x, 120);
+    EXPECT_EQ(frame->m_geometry.m_y, 130);
+    EXPECT_EQ(frame->m_geometry.m_w, 640);
+    EXPECT_EQ(frame->m_geometry.m_h, 480);
     Close();
 
     EXPECT_EQ(Read("/Window/Maximized"), 1);

@@ -181,7 +181,7 @@ Frame *Frame_CreateShown()
     frame->Show(true);
     Events_FlushUntil([frame] { return frame->IsShownOnScreen(); });
     // A user meets the frame where it settled: placed, and maximized if stored so.
-    Events_FlushUntil([frame] { return frame->Geometry_IsSettled(); });
+    Events_FlushUntil([frame] { return frame->m_geometry.IsSettled(); });
     Events_Flush();
     return frame;
 }

@@ -7,11 +7,11 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
-#include "gui/event_types.h"
 #include "app/frame.h"
 #include "dialog_test_support.h"
-#include "gui_test_support.h"
 #include "dialogs/dialog_resample.h"
+#include "gui/event_types.h"
+#include "gui_test_support.h"
 #include "menus/menu_process.h"
 #include "sound/project.h"
 #include "test_support.h"

@@ -14,9 +14,9 @@
 #include <wx/msgdlg.h>
 
 #include "app/frame.h"
-#include "gui/help.h"
 #include "app/message_log.h"
 #include "files_test_support.h"
+#include "gui/help.h"
 #include "gui_test_support.h"
 #include "menus/menu_process.h"
 #include "test_support.h"

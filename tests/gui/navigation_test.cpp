@@ -187,7 +187,7 @@ TEST_F(NavigationTest, RulerAndScalesOnScreen)
     const Rgb background{224, 224, 224};
     const Rgb black{0, 0, 0};
     // At fit: 10 s over the width gives labels two seconds apart.
-    const RulerScale scale = m_display->Ruler_Scale();
+    const RulerScale scale = m_display->m_scales.Ruler_Scale();
     EXPECT_EQ(Ruler_Label(scale, 1), "2");
     for (uint64_t k = 1; k < 4; ++k)
     {
@@ -291,12 +291,12 @@ TEST_F(NavigationTest, ZoomToFitAndZoomToRange)
 
 TEST_F(NavigationTest, AmplitudeInDecibelsIsKept)
 {
-    EXPECT_FALSE(m_display->Scales_AreDecibels());
+    EXPECT_FALSE(m_display->m_scales.Decibels_Are());
     wxMenuItem *item = m_frame->GetMenuBar()->FindItem(ID_VIEW__SCALES_DB);
     ASSERT_TRUE(item);
     // The command turns the check item over, as a click does.
     EXPECT_TRUE(m_frame->ProcessCommand(ID_VIEW__SCALES_DB));
-    EXPECT_TRUE(m_display->Scales_AreDecibels());
+    EXPECT_TRUE(m_display->m_scales.Decibels_Are());
     m_display->Config_Save();
     EXPECT_TRUE(wxConfigBase::Get()->ReadBool("/Display/Scales/decibels", false));
     // The marks of both units, top to bottom.

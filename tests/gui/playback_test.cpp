@@ -36,7 +36,6 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include "gui/event_types.h"
 #include "app/file_tree_ctrl.h"
 #include "app/frame.h"
 #include "app/message_log.h"
@@ -44,13 +43,14 @@
 #include "app/window_files.h"
 #include "dialogs/dialog_playback.h"
 #include "files_test_support.h"
+#include "gui/event_types.h"
 #include "gui_test_support.h"
-#include "paced_sink.h"
 #include "menus/menu_edit.h"
 #include "menus/menu_file.h"
 #include "menus/menu_options.h"
 #include "menus/menu_play.h"
 #include "menus/menu_process.h"
+#include "paced_sink.h"
 #include "sound/file.h"
 #include "sound/project.h"
 #include "view/display.h"
@@ -138,8 +138,8 @@ protected:
     // Runs the program's work until the position line has moved past logical x `x`.
     bool Line_WaitPast(int32_t x)
     {
-        Events_WaitUntil([this, x] { return !m_play->IsPlaying() || m_display->PlayLine_GetX() > x; });
-        return m_display->PlayLine_GetX() > x;
+        Events_WaitUntil([this, x] { return !m_play->IsPlaying() || m_display->m_play_line.X() > x; });
+        return m_display->m_play_line.X() > x;
     }
 
     // Runs the program's work until playback has ended by itself.
@@ -236,16 +236,16 @@ TEST_F(PlaybackKeys, SpacePlaysFromTheCursorAndSpaceAgainStops)
     ASSERT_TRUE(m_play->IsPlaying());
     EXPECT_EQ(m_play->m_output.Source().Start_Get(), start);
     EXPECT_EQ(m_play->m_output.DeviceName_Get(), "default");
-    ASSERT_TRUE(m_display->PlayLine_IsShown());
+    ASSERT_TRUE(m_display->m_play_line.IsShown());
     // It starts on the cursor; timer ticks may have moved it on already.
-    const int32_t x_first = m_display->PlayLine_GetX();
+    const int32_t x_first = m_display->m_play_line.X();
     EXPECT_GE(x_first, cursor_x);
 
     // The line moves on and is drawn green across the row and the gap under it;
     // where it stood is drawn as before.
     ASSERT_TRUE(Line_WaitPast(x_first + 2));
     ASSERT_TRUE(m_play->IsPlaying());
-    const int32_t x_later = m_display->PlayLine_GetX();
+    const int32_t x_later = m_display->m_play_line.X();
     const wxImage image = Render();
     EXPECT_EQ(Pixel_Row(image, x_later), GREEN);
     EXPECT_EQ(Pixel_Gap(image, x_later), GREEN);
@@ -256,7 +256,7 @@ TEST_F(PlaybackKeys, SpacePlaysFromTheCursorAndSpaceAgainStops)
 
     Key_Type(m_display, WXK_SPACE);
     EXPECT_FALSE(m_play->IsPlaying());
-    EXPECT_FALSE(m_display->PlayLine_IsShown());
+    EXPECT_FALSE(m_display->m_play_line.IsShown());
     EXPECT_EQ(PlayTime(), "");
     EXPECT_EQ(m_display->m_cursor_pos_x, 100u);
     const wxImage after = Render();
@@ -286,10 +286,10 @@ TEST_F(PlaybackKeys, SpaceAndEscapeWorkWhicheverPaneHasTheFocus)
         SCOPED_TRACE(pane.name);
         Key_Type(pane.window, WXK_SPACE);
         EXPECT_TRUE(m_play->IsPlaying());
-        EXPECT_TRUE(m_display->PlayLine_IsShown());
+        EXPECT_TRUE(m_display->m_play_line.IsShown());
         Key_Type(pane.window, WXK_ESCAPE);
         EXPECT_FALSE(m_play->IsPlaying());
-        EXPECT_FALSE(m_display->PlayLine_IsShown());
+        EXPECT_FALSE(m_display->m_play_line.IsShown());
         // Escape with nothing playing changes nothing.
         Key_Type(pane.window, WXK_ESCAPE);
         EXPECT_FALSE(m_play->IsPlaying());
@@ -328,9 +328,9 @@ TEST_F(PlaybackLine, TheLineMovesByRedrawingOnlyTheColumnsItLeavesAndEnters)
     m_display->Bind(wxEVT_PAINT, record);
     ASSERT_TRUE(m_frame->ProcessCommand(ID_PLAY__PLAY));
     ASSERT_TRUE(m_play->IsPlaying());
-    const int32_t x_first = m_display->PlayLine_GetX();
+    const int32_t x_first = m_display->m_play_line.X();
     ASSERT_TRUE(Line_WaitPast(x_first + 5));
-    const int32_t x_last = m_display->PlayLine_GetX();
+    const int32_t x_last = m_display->m_play_line.X();
     m_display->Update();
     m_display->Unbind(wxEVT_PAINT, record);
     m_frame->ProcessCommand(ID_PLAY__STOP);
@@ -376,7 +376,7 @@ TEST_F(PlaybackLine, TheViewFollowsThePlayPositionUnlessTold)
         ASSERT_TRUE(m_frame->ProcessCommand(ID_PLAY__PLAY));
         ASSERT_TRUE(m_play->IsPlaying());
         ASSERT_TRUE(Line_WaitPast(width + 10));
-        const int32_t x = m_display->PlayLine_GetX();
+        const int32_t x = m_display->m_play_line.X();
         if (follow)
         {
             EXPECT_GT(ScrollX(), 0);
@@ -487,7 +487,7 @@ TEST_F(PlaybackStopsFirst, CommandsThatChangeWavesStopPlaybackFirst)
             ASSERT_TRUE(m_frame->ProcessCommand(command.id));
         }
         EXPECT_FALSE(m_play->IsPlaying());
-        EXPECT_FALSE(m_display->PlayLine_IsShown());
+        EXPECT_FALSE(m_display->m_play_line.IsShown());
         EXPECT_EQ(PlayTime(), "");
         EXPECT_EQ(seen, command.events);
         if (command.id == ID_FILE__CLOSE)
@@ -528,7 +528,7 @@ TEST_F(PlaybackDeviceFailures, AnOutputThatIsNotThereIsReportedAndNothingPlays)
     Frame_Start();
     Key_Type(m_display, WXK_SPACE);
     EXPECT_FALSE(m_play->IsPlaying());
-    EXPECT_FALSE(m_display->PlayLine_IsShown());
+    EXPECT_FALSE(m_display->m_play_line.IsShown());
     EXPECT_EQ(PlayTime(), "");
     EXPECT_TRUE(Log_Holds("AudioOutput::Play () :  no output device"));
 
@@ -547,7 +547,7 @@ TEST_F(PlaybackDeviceFailures, ADeviceFailingWhilePlayingEndsPlaybackWithAMessag
     ASSERT_TRUE(m_frame->ProcessCommand(ID_PLAY__PLAY));
     ASSERT_TRUE(m_play->IsPlaying());
     EXPECT_TRUE(Playing_WaitEnd());
-    EXPECT_FALSE(m_display->PlayLine_IsShown());
+    EXPECT_FALSE(m_display->m_play_line.IsShown());
     EXPECT_EQ(PlayTime(), "");
     EXPECT_TRUE(Log_Holds("AudioOutput::Poll () :  the output device stopped before the end :  \"default\""));
     // And the next Space tries again.
@@ -565,7 +565,7 @@ TEST_F(PlaybackLine, AWavePlayedToItsEndTakesTheLineAway)
     ASSERT_TRUE(m_frame->ProcessCommand(ID_PLAY__PLAY));
     ASSERT_TRUE(m_play->IsPlaying());
     EXPECT_TRUE(Playing_WaitEnd());
-    EXPECT_FALSE(m_display->PlayLine_IsShown());
+    EXPECT_FALSE(m_display->m_play_line.IsShown());
     EXPECT_EQ(PlayTime(), "");
     EXPECT_EQ(m_display->m_cursor_pos_x, cursor);
     EXPECT_EQ(m_play->m_output.Position_Get(), FRAMES);

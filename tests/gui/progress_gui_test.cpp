@@ -18,9 +18,9 @@
 #include <wx/utils.h>
 
 #include "app/frame.h"
-#include "gui/progress_gui.h"
 #include "base/progress.h"
 #include "files_test_support.h"
+#include "gui/progress_gui.h"
 #include "gui_test_support.h"
 #include "menus/menu_file.h"
 #include "menus/menu_process.h"

@@ -18,9 +18,9 @@
 #include <wx/region.h>
 #include <wx/utils.h>
 
+#include "app/file_tree_ctrl.h"
 #include "app/frame.h"
 #include "app/status_bar.h"
-#include "app/file_tree_ctrl.h"
 #include "app/window_files.h"
 #include "files_test_support.h"
 #include "gui_test_support.h"
