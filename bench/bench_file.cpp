@@ -259,6 +259,35 @@ BENCHMARK(Open_Libsndfile)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The same into one buffer made and touched before the runs: libsndfile's reading
+// and conversion alone, without the first touch of fresh memory that the other
+// two pay (this machine's page faults are dear; our waves ask for huge pages).
+void Open_LibsndfileIntoTouched(benchmark::State &state)
+{
+    const std::string path = Path_ByKind(state.range(0));
+    std::vector<int> samples(FRAMES * CHANNELS, 1);
+    for (auto _ : state)
+    {
+        SF_INFO info = {};
+        SNDFILE *sound = sf_open(path.c_str(), SFM_READ, &info);
+        if (!sound)
+            state.SkipWithError("sf_open failed");
+        if (sf_readf_int(sound, samples.data(), info.frames) != static_cast<sf_count_t>(FRAMES))
+            state.SkipWithError("short read");
+        benchmark::DoNotOptimize(samples[FRAMES * CHANNELS - 1]);
+        sf_close(sound);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DataBytes_ByKind(state.range(0))));
+}
+BENCHMARK(Open_LibsndfileIntoTouched)
+    ->Arg(16)
+    ->Arg(24)
+    ->Arg(32)
+    ->Arg(116)
+    ->Arg(124)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // The floor: the same bytes already in memory, split and widened into two
 // arrays that are already mapped.
 void Reference_InMemoryDeinterleave(benchmark::State &state)

@@ -42,7 +42,7 @@ const SampleArray &Hour(int ix)
 
 std::vector<PlayerWave> Pair()
 {
-    return {{Hour(0).get(), HOUR_SAMPLES, RATE}, {Hour(1).get(), HOUR_SAMPLES, RATE}};
+    return {{Hour(0).get(), HOUR_SAMPLES, RATE, nullptr}, {Hour(1).get(), HOUR_SAMPLES, RATE, nullptr}};
 }
 
 // The whole hour, one period after another into one period's buffer, as the

@@ -14,6 +14,7 @@
 
 #include "data/sample.h"
 #include "sound/file.h"
+#include "sound/file_float.h"
 #include "sound/file_riff_header.h"
 #include "sound/project.h"
 #include "sound/sample_encoding.h"
@@ -275,6 +276,46 @@ TEST(FileFormats, PackedTwentyFourAcrossReads)
     EXPECT_TRUE(capture.Entries().empty());
     ASSERT_EQ(memory.waves[0]->m_samples_num, frames);
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), memory.waves[0]->m_data.get()));
+}
+
+// The decoding loops of 32-bit floats (vectorised, single precision) give what the
+// one rule of Sample_FromF32 gives, value by value and in the clipped count: four
+// million bit patterns spread over every exponent, sign, infinity and NaN, read
+// as mono and as the left channel of stereo, in both byte orders.
+TEST(FileFormats, FloatDecodingLoopsFollowTheRule)
+{
+    constexpr size_t values_num = size_t(1) << 22;
+    std::vector<uint32_t> patterns(values_num);
+    for (size_t i = 0; i < values_num; ++i)
+        patterns[i] = static_cast<uint32_t>(i * 1031u + (i >> 12) * 0x9E3779B9u);
+    for (const size_t channels : {size_t(1), size_t(2)})
+        for (const bool big : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << channels << " channel(s), " << (big ? "big" : "little") << "-endian");
+            std::vector<uint8_t> bytes(values_num * channels * 4, 0x55);
+            for (size_t i = 0; i < values_num; ++i)
+            {
+                const uint32_t bits = big ? __builtin_bswap32(patterns[i]) : patterns[i];
+                std::memcpy(&bytes[i * channels * 4], &bits, 4);
+            }
+            std::vector<int32_t> out(values_num);
+            uint64_t clipped = 0;
+            (big ? Channel_DecodeF32Be : Channel_DecodeF32)(bytes.data(), channels * 4, values_num, out.data(),
+                                                            clipped);
+            uint64_t clipped_expected = 0;
+            size_t wrong = 0;
+            for (size_t i = 0; i < values_num; ++i)
+            {
+                float x;
+                std::memcpy(&x, &patterns[i], 4);
+                const int32_t expected = Sample_FromF32(x, clipped_expected);
+                if (out[i] != expected && wrong++ < 5)
+                    ADD_FAILURE() << "pattern 0x" << std::hex << patterns[i] << ": " << std::dec << out[i]
+                                  << " instead of " << expected;
+            }
+            EXPECT_EQ(wrong, 0u);
+            EXPECT_EQ(clipped, clipped_expected);
+        }
 }
 
 // Float edges: -1, 0, just below 1, halves (rounded away from zero), and values
