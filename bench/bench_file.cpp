@@ -231,19 +231,25 @@ BENCHMARK(Open_Kelvoran)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// libsndfile reading the whole file as ints into one buffer, as a program would.
+// libsndfile reading the whole file as ints into one buffer: a fresh one per run,
+// as a program holding the samples would (second argument 0), or one made and
+// touched before the runs (1), for libsndfile's reading and conversion alone,
+// without the first touch of fresh memory that the other pays (this machine's
+// page faults are dear; our waves ask for huge pages).
 void Open_Libsndfile(benchmark::State &state)
 {
     const std::string path = Path_ByKind(state.range(0));
+    const bool touched = state.range(1) != 0;
+    std::vector<int> reused(touched ? FRAMES * CHANNELS : 0, 1);
     for (auto _ : state)
     {
         SF_INFO info = {};
         SNDFILE *sound = sf_open(path.c_str(), SFM_READ, &info);
         if (!sound)
             state.SkipWithError("sf_open failed");
-        std::unique_ptr<int[]> samples(new int[static_cast<size_t>(info.frames) * info.channels]);
-        const sf_count_t got = sf_readf_int(sound, samples.get(), info.frames);
-        if (got != static_cast<sf_count_t>(FRAMES))
+        std::unique_ptr<int[]> fresh(touched ? nullptr : new int[static_cast<size_t>(info.frames) * info.channels]);
+        int *samples = touched ? reused.data() : fresh.get();
+        if (sf_readf_int(sound, samples, info.frames) != static_cast<sf_count_t>(FRAMES))
             state.SkipWithError("short read");
         benchmark::DoNotOptimize(samples[FRAMES * CHANNELS - 1]);
         sf_close(sound);
@@ -251,40 +257,7 @@ void Open_Libsndfile(benchmark::State &state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DataBytes_ByKind(state.range(0))));
 }
 BENCHMARK(Open_Libsndfile)
-    ->Arg(16)
-    ->Arg(24)
-    ->Arg(32)
-    ->Arg(116)
-    ->Arg(124)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-
-// The same into one buffer made and touched before the runs: libsndfile's reading
-// and conversion alone, without the first touch of fresh memory that the other
-// two pay (this machine's page faults are dear; our waves ask for huge pages).
-void Open_LibsndfileIntoTouched(benchmark::State &state)
-{
-    const std::string path = Path_ByKind(state.range(0));
-    std::vector<int> samples(FRAMES * CHANNELS, 1);
-    for (auto _ : state)
-    {
-        SF_INFO info = {};
-        SNDFILE *sound = sf_open(path.c_str(), SFM_READ, &info);
-        if (!sound)
-            state.SkipWithError("sf_open failed");
-        if (sf_readf_int(sound, samples.data(), info.frames) != static_cast<sf_count_t>(FRAMES))
-            state.SkipWithError("short read");
-        benchmark::DoNotOptimize(samples[FRAMES * CHANNELS - 1]);
-        sf_close(sound);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DataBytes_ByKind(state.range(0))));
-}
-BENCHMARK(Open_LibsndfileIntoTouched)
-    ->Arg(16)
-    ->Arg(24)
-    ->Arg(32)
-    ->Arg(116)
-    ->Arg(124)
+    ->ArgsProduct({{16, 24, 32, 116, 124}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
