@@ -67,11 +67,44 @@ bool App::OnInit()
     return true;
 }
 
+bool CommandLine_Answer(const std::vector<std::string> &arguments, std::string &text)
+{
+    for (size_t i = 1; i < arguments.size() && arguments[i] != "--"; ++i)
+    {
+        if (arguments[i] == "--help" || arguments[i] == "-h")
+        {
+            text = "Usage: kelvoran [OPTION]... [--] [FILE]...\n"
+                   "Inspect and process uncompressed PCM sound files: opens each FILE (WAVE, RF64,\n"
+                   "AIFF, AIFF-C or raw) into one project window, in the order given.\n"
+                   "\n"
+                   "  -h, --help     show this help and exit\n"
+                   "      --version  show the version and exit\n"
+                   "  --             take every argument after it as a FILE\n"
+                   "\n"
+                   "The toolkit's own options (--display, ...) are taken too. F1 in the window\n"
+                   "opens the help book; kelvoran-batch runs the same operations from a shell.\n";
+            return true;
+        }
+        if (arguments[i] == "--version")
+        {
+            text = std::string("kelvoran ") + KELVORAN_VERSION + "\n";
+            return true;
+        }
+    }
+    return false;
+}
+
 void CommandLine_Open(Frame &frame, const wxArrayString &arguments)
 {
     std::vector<std::string> paths;
+    bool options_ended = false;
     for (size_t i = 1; i < arguments.size(); ++i)
     {
+        if (arguments[i] == "--" && !options_ended)
+        {
+            options_ended = true;
+            continue;
+        }
         // Messages and the recent files name a file by its full path.
         wxFileName name(arguments[i]);
         name.MakeAbsolute();

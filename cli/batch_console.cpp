@@ -6,19 +6,6 @@
 
 namespace {
 
-// The core's own names, as it writes messages when no sink is installed.
-const char *Level_GetName(MessageLevel level)
-{
-    switch (level)
-    {
-    case MessageLevel::Notify: return "Notify";
-    case MessageLevel::Warning: return "Warning";
-    case MessageLevel::Error: return "Error";
-    case MessageLevel::ProgramError: return "Program error";
-    }
-    return "?";
-}
-
 // Back to the start of the line, and erase to its end.
 constexpr const char *TERMINAL__LINE_CLEAR = "\r\033[K";
 
@@ -60,13 +47,39 @@ void BatchConsole::Progress_Draw()
     std::fflush(m_stream);
 }
 
+std::string BatchMessage_Line(MessageLevel level, const std::string &text)
+{
+    // The core names the function that speaks ("File::Save () :  "): no use to
+    // the tool's user.
+    size_t start = 0;
+    const size_t name_end = text.find(" () :  ");
+    if (name_end != std::string::npos &&
+        text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_:") == name_end)
+        start = name_end + 7;
+    std::string line = "kelvoran-batch: ";
+    if (level == MessageLevel::Warning)
+        line += "warning: ";
+    else if (level == MessageLevel::ProgramError)
+        line += "internal error: ";
+    // "can't open file :  \"x\"" reads "can't open file: \"x\"".
+    for (size_t i = start; i < text.size(); ++i)
+        if (text.compare(i, 4, " :  ") == 0)
+        {
+            line += ": ";
+            i += 3;
+        }
+        else
+            line += text[i];
+    return line + "\n";
+}
+
 void BatchConsole::Message_Write(MessageLevel level, const std::string &text)
 {
     if (m_is_quiet && level == MessageLevel::Notify)
         return;
     if (!m_progress.empty())
         std::fputs(TERMINAL__LINE_CLEAR, m_stream);
-    std::fprintf(m_stream, "%s: %s\n", Level_GetName(level), text.c_str());
+    std::fputs(BatchMessage_Line(level, text).c_str(), m_stream);
     if (!m_progress.empty())
         Progress_Draw();
     else

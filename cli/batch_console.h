@@ -5,8 +5,13 @@
 
 #include "base/message.h"
 
+// A message of the program as the tool's user reads it, one line:
+// "kelvoran-batch: [warning: |internal error: ]text", without the name of the
+// function that wrote it and with " :  " as ": ".
+std::string BatchMessage_Line(MessageLevel level, const std::string &text);
+
 // The batch tool's standard error while it lives: every message of the program as
-// one line "Level: text", notices left out when quiet, and on a terminal a
+// one BatchMessage_Line, notices left out when quiet, and on a terminal a
 // progress line ("file 1/3: resample") rewritten in place with a carriage return.
 // A message first clears the progress line and then draws it again below itself,
 // so the two never mix. Not a terminal: no progress line at all.

@@ -36,7 +36,7 @@ bool BatchOperation_Apply(Project &project, const BatchOperation &operation, std
                                                     operation.offset, operation.count, true);
         break;
     case BatchOperationKind::Levels:
-        std::fputs(LevelReport_Text(project, all).c_str(), report);
+        std::fputs(LevelReport_Text(project, all, nullptr, "peak").c_str(), report);
         std::fflush(report);
         return true;
     case BatchOperationKind::SetRate:

@@ -17,7 +17,13 @@ int main(int argc, char **argv)
 
     const std::vector<std::string> args(argv + 1, argv + argc);
     BatchArgs batch_args;
-    if (!BatchArgs_Parse(args, batch_args))
+    bool parsed;
+    {
+        // What the parse says reads as the run's messages do.
+        BatchConsole console(stderr, false, false);
+        parsed = BatchArgs_Parse(args, batch_args);
+    }
+    if (!parsed)
     {
         std::fputs(BatchArgs_UsageText(), stderr);
         std::fputs("Try 'kelvoran-batch --help' for more.\n", stderr);

@@ -27,6 +27,7 @@ add_custom_target(kelvoran_man_pages ALL DEPENDS ${KELVORAN_MAN_PAGES_GZ})
 # The batch tool needs no toolkit: it is installed in every configuration.
 install(TARGETS kelvoran-batch RUNTIME DESTINATION bin)
 install(FILES ${KELVORAN_MAN_BUILD_DIR}/kelvoran-batch.1.gz DESTINATION share/man/man1)
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE DESTINATION share/doc/kelvoran RENAME copyright)
 
 if(KELVORAN_GUI)
   # A program run from its build tree, away from the project root, still finds its book.

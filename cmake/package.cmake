@@ -27,7 +27,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 include(CPack)
 
-if(KELVORAN_GUI)
+if(KELVORAN_GUI AND KELVORAN_TESTS)
   # Builds the package from this tree and checks its contents, the desktop entry,
   # the AppStream record and the manual pages.
   add_test(NAME package_deb

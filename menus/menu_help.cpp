@@ -27,5 +27,5 @@ void Menu_Help::OnHelp(wxCommandEvent &)
 
 void Menu_Help::OnAbout(wxCommandEvent &)
 {
-    wxMessageBox("Kelvoran\n2026\nThe Kelvoran developers", "About", wxOK | wxICON_INFORMATION, nullptr);
+    wxMessageBox("Kelvoran " KELVORAN_VERSION "\n2026\nThe Kelvoran developers", "About", wxOK | wxICON_INFORMATION, nullptr);
 }

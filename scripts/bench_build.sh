@@ -6,8 +6,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-scripts/setup.sh
+scripts/setup.sh bench
 build=${BUILD_DIR:-build/bench}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKELVORAN_BENCH=ON -DKELVORAN_WERROR=ON >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKELVORAN_TESTS=OFF -DKELVORAN_BENCH=ON -DKELVORAN_WERROR=ON >/dev/null
 # One build at a time on this machine.
 flock /tmp/kelvoran-build.lock cmake --build "$build" --target bench bench_gui -j2

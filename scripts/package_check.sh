@@ -42,6 +42,7 @@ expected=(
   ./usr/share/icons/hicolor/scalable/apps/kelvoran.svg
   ./usr/share/man/man1/kelvoran.1.gz
   ./usr/share/man/man1/kelvoran-batch.1.gz
+  ./usr/share/doc/kelvoran/copyright
 )
 # The whole help book, page by page.
 while IFS= read -r page; do

@@ -1,14 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Kelvoran needs to build, run and test, when missing.
+# Installs the Debian packages Kelvoran needs, when missing:
+#   scripts/setup.sh          to build and run the programs
+#   scripts/setup.sh test     also to build and run every test and the package
+#   scripts/setup.sh bench    also to build the benchmarks
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config libwxgtk3.2-dev libgtest-dev libgmock-dev libbenchmark-dev libsndfile1-dev libsamplerate0-dev portaudio19-dev xvfb xauth
-  # test fixtures written by the tools users have
-  sox python3
-  # GUI tests under a window manager, as on a desktop
-  openbox x11-utils libx11-dev
-  # the Debian package: made by cpack, its libraries found, its files checked
-  dpkg-dev desktop-file-utils appstream groff-base)
+packages=(g++ cmake make pkg-config libwxgtk3.2-dev portaudio19-dev)
+case "${1:-}" in
+  "") ;;
+  test)
+    packages+=(libgtest-dev libgmock-dev
+      # test fixtures written by the tools users have
+      sox python3
+      # GUI tests on a virtual display, and under a window manager as on a desktop
+      xvfb xauth openbox x11-utils libx11-dev
+      # the Debian package: made by cpack, its libraries found, its files checked
+      dpkg-dev desktop-file-utils appstream groff-base) ;;
+  bench)
+    # the peers the benchmarks compare with
+    packages+=(libbenchmark-dev libsndfile1-dev libsamplerate0-dev xvfb xauth) ;;
+  *)
+    echo "usage: scripts/setup.sh [test|bench]" >&2
+    exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -6,7 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-scripts/setup.sh
+scripts/setup.sh test
 build=${BUILD_DIR:-build/test}
 # Optimised as users run it, without debug information, which takes a quarter of
 # the compile time and no test reads.

@@ -9,11 +9,11 @@ namespace {
 
 constexpr double LEVEL__FULL_SCALE = 2147483648.0;
 
-// "correlation %f, %f dB": a silent peak prints minus infinity decibels.
-std::string Level_Describe(uint32_t peak)
+// "NAME %f, %f dB": a silent peak prints minus infinity decibels.
+std::string Level_Describe(const char *name, uint32_t peak)
 {
     const double ratio = peak / LEVEL__FULL_SCALE;
-    return String_Format("correlation %f, %f dB", ratio, 20.0 * std::log10(ratio));
+    return String_Format("%s %f, %f dB", name, ratio, 20.0 * std::log10(ratio));
 }
 
 } // namespace
@@ -25,7 +25,8 @@ uint32_t Level_Peak(int32_t level_min, int32_t level_max)
     return negative > positive ? negative : positive;
 }
 
-std::string LevelReport_Text(Project &project, const WaveSelection &selection, const TimeRange *range)
+std::string LevelReport_Text(Project &project, const WaveSelection &selection, const TimeRange *range,
+                             const char *peak_name)
 {
     // With nothing selected the project's levels would be stale: no report at all.
     if (!project.Waves_IsAnySelected(selection))
@@ -37,11 +38,11 @@ std::string LevelReport_Text(Project &project, const WaveSelection &selection, c
 
     std::string text = "Analyzing relatively to maximal possible level (0.0 dB)\n";
     text += "Totally :  " +
-            Level_Describe(Level_Peak(project.m_selected_level_min, project.m_selected_level_max)) + "\n";
+            Level_Describe(peak_name, Level_Peak(project.m_selected_level_min, project.m_selected_level_max)) + "\n";
     for (const Wave *wave_selected : project.Waves_Get(selection))
     {
         const Wave &wave = *wave_selected;
-        text += String_Format("%02d :  ", wave.m_project_ix) + Level_Describe(Level_Peak(wave.m_level_min, wave.m_level_max)) + "\n";
+        text += String_Format("%02d :  ", wave.m_project_ix) + Level_Describe(peak_name, Level_Peak(wave.m_level_min, wave.m_level_max)) + "\n";
     }
     return text;
 }

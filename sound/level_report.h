@@ -17,4 +17,7 @@ uint32_t Level_Peak(int32_t level_min, int32_t level_max);
 // wave is selected: the warning "no waves selected" is then all there is to say,
 // and there is no report to show.
 // With `range`, the levels are those of the range's samples of each wave only.
-std::string LevelReport_Text(Project &project, const WaveSelection &selection, const TimeRange *range = nullptr);
+// Each peak is introduced by `peak_name`: the window's report says "correlation",
+// the batch tool "peak".
+std::string LevelReport_Text(Project &project, const WaveSelection &selection, const TimeRange *range = nullptr,
+                             const char *peak_name = "correlation");

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "cli/batch_args.h"
+#include "cli/batch_console.h"
 #include "data/wave.h"
 #include "sound/file.h"
 #include "sound/level_report.h"
@@ -172,7 +173,7 @@ Command Amplify(uint32_t multiply, uint32_t divide)
 // The Analyze menu's report.
 Command Levels()
 {
-    return [](Project &project, File &, std::string &report) { report += LevelReport_Text(project, WaveSelection::All(project.m_waves_num)); };
+    return [](Project &project, File &, std::string &report) { report += LevelReport_Text(project, WaveSelection::All(project.m_waves_num), nullptr, "peak"); };
 }
 // The file tree's samples commands: each wave of the file, then its record.
 Command Insert(uint64_t offset, uint64_t count)
@@ -208,12 +209,6 @@ Command SetFormat(int32_t format)
     };
 }
 
-const char *Level_GetName(MessageLevel level)
-{
-    static const char *const names[] = {"Notify", "Warning", "Error", "Program error"};
-    return names[static_cast<int>(level)];
-}
-
 // Opens `input`, runs the commands on every wave and saves to `output`;
 // the messages as the tool writes them, and the levels reports.
 void Commands_Run(const std::string &input, const std::vector<Command> &commands, const std::string &output,
@@ -229,7 +224,7 @@ void Commands_Run(const std::string &input, const std::vector<Command> &commands
     file.m_save_name_chosen = true;
     ASSERT_TRUE(project.FileSave(0));
     for (const MessageCapture::Entry &entry : capture.Entries())
-        messages += std::string(Level_GetName(entry.level)) + ": " + entry.text + "\n";
+        messages += BatchMessage_Line(entry.level, entry.text);
 }
 
 // --- The chains.
@@ -368,7 +363,8 @@ TEST(BatchTool, LevelsAloneSavesNothing)
     EXPECT_EQ(tool.err, "");
     Project project;
     ASSERT_TRUE(project.File_Open(input));
-    EXPECT_EQ(tool.out, LevelReport_Text(project, {0}));
+    EXPECT_EQ(tool.out, LevelReport_Text(project, {0}, nullptr, "peak"));
+    EXPECT_NE(tool.out.find("00 :  peak "), std::string::npos) << tool.out;
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"mono32.wav"}));
 }
 
@@ -413,7 +409,7 @@ TEST_P(BatchToolBadArguments, ExitTwoWithTheMessageAndUsage)
     const ToolResult tool = Tool_Run(args);
     EXPECT_EQ(tool.status, 2);
     EXPECT_EQ(tool.out, "");
-    EXPECT_EQ(tool.err, "Error: " + GetParam().message + "\n" + BatchArgs_UsageText() +
+    EXPECT_EQ(tool.err, "kelvoran-batch: " + GetParam().message + "\n" + BatchArgs_UsageText() +
                             "Try 'kelvoran-batch --help' for more.\n");
     // Nothing was opened or written.
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"stereo16.wav"}));
@@ -421,22 +417,22 @@ TEST_P(BatchToolBadArguments, ExitTwoWithTheMessageAndUsage)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BatchToolBadArguments,
-    testing::Values(BadArgumentsCase{{}, "BatchArgs_Parse () :  no input files"},
+    testing::Values(BadArgumentsCase{{}, "no input files"},
                     BadArgumentsCase{{"IN", "half"},
-                                     "BatchArgs_Parse () :  the operations change the files, but neither -o nor "
+                                     "the operations change the files, but neither -o nor "
                                      "--suffix says where to save them"},
                     BadArgumentsCase{{"IN", "-s", ".x", "resample", "2", "2"},
-                                     "BatchArgs_Parse () :  output cycle size is equal to the input one :  "
+                                     "output cycle size is equal to the input one: "
                                      "\"resample 2 2\""},
                     BadArgumentsCase{{"IN", "-s", ".x", "levels", "bogus"},
-                                     "BatchArgs_Parse () :  unknown operation :  \"bogus\""},
+                                     "unknown operation: \"bogus\""},
                     BadArgumentsCase{{"IN", "frobnicate", "-s", ".x"},
-                                     "BatchArgs_Parse () :  unknown operation, and no file of that name :  "
+                                     "unknown operation, and no file of that name: "
                                      "\"frobnicate\""},
                     BadArgumentsCase{{"IN"},
-                                     "BatchArgs_Parse () :  no operation, and neither -o nor --suffix: nothing to do"},
+                                     "no operation, and neither -o nor --suffix: nothing to do"},
                     BadArgumentsCase{{"IN", "-s", ".x", "set", "bits", "64"},
-                                     "BatchArgs_Parse () :  not a bits per sample value, 8, 16, 24 or 32 :  \"64\""}));
+                                     "not a bits per sample value, 8, 16, 24 or 32: \"64\""}));
 
 class BatchToolRefusal : public testing::Test
 {
@@ -459,16 +455,16 @@ TEST_F(BatchToolRefusal, RefusedInputsExitOneAndTheOthersAreStillDone)
     EXPECT_EQ(tool.status, 1);
     EXPECT_EQ(tool.signal, 0);
     const std::string expected_lines[] = {
-        "Error: can't open file :  \"" + missing + "\"\n",
-        "Error: No such file or directory :  \"" + missing + "\"\n",
-        "Error: Batch_File () :  file refused :  \"" + missing + "\"\n",
-        "Warning: file fourcc has not been recognized :  \"" + text + "\"\n",
-        "Error: Batch_File () :  file refused :  \"" + text + "\"\n",
-        "Error: Project::File_CreateAndLoadWaves () :  17 waves, max is 16, in file :  \"" + wide + "\"\n",
-        "Error: Batch_File () :  file refused :  \"" + wide + "\"\n",
-        "Error: File::Waves_Load () :  can't open file :  \"" + missing_raw + "\"\n",
-        "Error: File::Waves_Load () :  No such file or directory :  \"" + missing_raw + "\"\n",
-        "Error: Batch_File () :  no waves loaded from file :  \"" + missing_raw + "\"\n",
+        "kelvoran-batch: can't open file: \"" + missing + "\"\n",
+        "kelvoran-batch: No such file or directory: \"" + missing + "\"\n",
+        "kelvoran-batch: file refused: \"" + missing + "\"\n",
+        "kelvoran-batch: warning: file fourcc has not been recognized: \"" + text + "\"\n",
+        "kelvoran-batch: file refused: \"" + text + "\"\n",
+        "kelvoran-batch: 17 waves, max is 16, in file: \"" + wide + "\"\n",
+        "kelvoran-batch: file refused: \"" + wide + "\"\n",
+        "kelvoran-batch: can't open file: \"" + missing_raw + "\"\n",
+        "kelvoran-batch: No such file or directory: \"" + missing_raw + "\"\n",
+        "kelvoran-batch: no waves loaded from file: \"" + missing_raw + "\"\n",
     };
     size_t position = 0;
     for (const std::string &line : expected_lines)
@@ -493,17 +489,17 @@ TEST_F(BatchToolRefusal, RefusedOperationSavesNothing)
         std::string lines;
     } cases[] = {
         {{"half", "insert", "126", "5"},
-         "Warning: Samples_Insert () :  offset 126 is higher than samples number 125\n"
-         "Error: Batch_File () :  \"insert 126 5\" refused, nothing saved, for file :  \"" +
+         "kelvoran-batch: warning: offset 126 is higher than samples number 125\n"
+         "kelvoran-batch: \"insert 126 5\" refused, nothing saved, for file: \"" +
              input + "\"\n"},
         {{"remove", "251", "-1"},
-         "Warning: Samples_Remove () :  offset 251 is higher than samples number 250\n"
-         "Error: Batch_File () :  \"remove 251 -1\" refused, nothing saved, for file :  \"" +
+         "kelvoran-batch: warning: offset 251 is higher than samples number 250\n"
+         "kelvoran-batch: \"remove 251 -1\" refused, nothing saved, for file: \"" +
              input + "\"\n"},
         // A ratio past what the interpolation can step.
         {{"resample", "4294967295", "1"},
-         "Warning: Wave::Process_Resample () :  output cycle size is more than 65536 times the input one; exiting\n"
-         "Error: Batch_File () :  \"resample 4294967295 1\" refused, nothing saved, for file :  \"" +
+         "kelvoran-batch: warning: output cycle size is more than 65536 times the input one; exiting\n"
+         "kelvoran-batch: \"resample 4294967295 1\" refused, nothing saved, for file: \"" +
              input + "\"\n"},
     };
     for (const auto &c : cases)
@@ -523,8 +519,8 @@ TEST_F(BatchToolRefusal, FailedSaveExitsOne)
     const std::string output = m_dir.Join("no-such-dir/out.wav");
     const ToolResult tool = Tool_Run({"-q", input, "-o", output});
     EXPECT_EQ(tool.status, 1);
-    EXPECT_EQ(tool.err, "Error: File::Save () :  can't open file :  \"" + output +
-                            "\"\nError: File::Save () :  No such file or directory :  \"" + output + "\"\n");
+    EXPECT_EQ(tool.err, "kelvoran-batch: can't open file: \"" + output +
+                            "\"\nkelvoran-batch: No such file or directory: \"" + output + "\"\n");
 }
 
 TEST_F(BatchToolRefusal, FileSizeLimitIsAnErrorNotAKill)
@@ -536,8 +532,8 @@ TEST_F(BatchToolRefusal, FileSizeLimitIsAnErrorNotAKill)
     const ToolResult tool = Tool_Run({"-q", input, "-o", output}, options);
     EXPECT_EQ(tool.signal, 0);
     EXPECT_EQ(tool.status, 1);
-    EXPECT_EQ(tool.err, "Error: File::Save () :  can't write file :  \"" + output +
-                            "\"\nError: File::Save () :  File too large :  \"" + output + "\"\n");
+    EXPECT_EQ(tool.err, "kelvoran-batch: can't write file: \"" + output +
+                            "\"\nkelvoran-batch: File too large: \"" + output + "\"\n");
     // Neither the result nor its temporary file stays.
     EXPECT_EQ(m_dir.Names(), (std::vector<std::string>{"stereo16.wav"}));
 }
@@ -575,8 +571,8 @@ TEST(BatchToolConsole, MessagesClearAndRedrawTheProgressLine)
     EXPECT_EQ(terminal.status, 0);
     const std::string clear = "\r\033[K";
     EXPECT_EQ(terminal.err, clear + "file 1/1: load" + clear + "file 1/1: half" + clear +
-                                "Notify: 0 samplerate 24000\n" + clear + "file 1/1: half" + clear +
-                                "file 1/1: save" + clear + "Notify: file \"" + dir.Join("o.raw8") + "\" saved\n" +
+                                "kelvoran-batch: 0 samplerate 24000\n" + clear + "file 1/1: half" + clear +
+                                "file 1/1: save" + clear + "kelvoran-batch: file \"" + dir.Join("o.raw8") + "\" saved\n" +
                                 clear + "file 1/1: save" + clear);
 }
 

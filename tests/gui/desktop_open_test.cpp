@@ -107,6 +107,37 @@ TEST_F(DesktopOpenTest, CommandLinePathsOpenInOrder)
     // Only the program's name: nothing opens.
     CommandLine_Open(*m_frame, Strings({"kelvoran"}));
     EXPECT_EQ(m_frame->m_project.m_files_num, 3u);
+    // A first "--" ends the options and is no file.
+    MessageCapture capture;
+    CommandLine_Open(*m_frame, Strings({"kelvoran", "--", m_a}));
+    EXPECT_EQ(m_frame->m_project.m_files_num, 4u);
+    EXPECT_EQ(capture.Entries(), Entries{});
+}
+
+// Help and version end the program before any window; anything else, and
+// anything after "--", is for the window to open.
+TEST(CommandLine, HelpAndVersionAnswerOnTheTerminal)
+{
+    const struct
+    {
+        std::vector<std::string> arguments;
+        bool answered;
+        const char *starts;
+    } cases[] = {
+        {{"kelvoran", "--help"}, true, "Usage: kelvoran [OPTION]... [--] [FILE]...\n"},
+        {{"kelvoran", "a.wav", "-h"}, true, "Usage: kelvoran"},
+        {{"kelvoran", "--version", "--help"}, true, "kelvoran " KELVORAN_VERSION "\n"},
+        {{"kelvoran", "--", "--help"}, false, ""},
+        {{"kelvoran", "a.wav", "b.raw16"}, false, ""},
+        {{"kelvoran"}, false, ""},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.arguments.back());
+        std::string text;
+        EXPECT_EQ(CommandLine_Answer(c.arguments, text), c.answered);
+        EXPECT_EQ(text.rfind(c.starts, 0), 0u) << text;
+    }
 }
 
 // A drop on the frame or on a pane with a target of its own (the log) opens the

@@ -639,7 +639,7 @@ TEST_F(MenusTest, HelpOpensTheBookAtIntroduction)
     Events_Flush();
 }
 
-TEST_F(MenusTest, AboutShowsTheProgramItsYearsAndItsAuthors)
+TEST_F(MenusTest, AboutShowsTheProgramItsVersionYearsAndAuthors)
 {
     DialogResponder responder;
     responder.Expect([](wxDialog *dialog) -> int {
@@ -648,7 +648,7 @@ TEST_F(MenusTest, AboutShowsTheProgramItsYearsAndItsAuthors)
         if (!box)
             return wxID_CANCEL;
         EXPECT_EQ(box->GetTitle(), "About");
-        EXPECT_EQ(box->GetMessage(), "Kelvoran\n2026\nThe Kelvoran developers");
+        EXPECT_EQ(box->GetMessage(), "Kelvoran " KELVORAN_VERSION "\n2026\nThe Kelvoran developers");
         EXPECT_EQ(box->GetMessageDialogStyle() & (wxOK | wxCANCEL | wxYES_NO | wxICON_MASK), wxOK | wxICON_INFORMATION);
         return wxID_OK;
     });
