@@ -39,6 +39,7 @@ void Menu_Edit::Create()
     m_menu->Append(ID_EDIT__SILENCE_INSERT, "&Insert silence", "Insert silence at the cursor");
     m_menu->AppendSeparator();
     m_menu->Append(ID_EDIT__SELECT_ALL, "Select &all\tCtrl+A", "Select the whole time");
+    m_menu->Append(ID_EDIT__SELECT_NONE, "Select &none\tCtrl+Shift+A", "Clear the time range");
     Items_Update();
 
     wxFrame &frame = m_main.Window_Get();
@@ -67,7 +68,7 @@ void Menu_Edit::Create()
                 m_main.Project_Show();
             Items_Update();
         },
-        ID_EDIT__CUT, ID_EDIT__SELECT_ALL);
+        ID_EDIT__CUT, ID_EDIT__SELECT_NONE);
     frame.Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent &event) {
         Items_Update();
         event.Skip();
@@ -117,6 +118,7 @@ void Menu_Edit::Items_Update()
         m_menu->Enable(id, range);
     m_menu->Enable(ID_EDIT__PASTE, display && selected && !m_clipboard.IsEmpty());
     m_menu->Enable(ID_EDIT__SELECT_ALL, display && Waves_HaveSamples(m_project));
+    m_menu->Enable(ID_EDIT__SELECT_NONE, display && display->Range_IsSet());
 }
 
 bool Menu_Edit::Range_Command(int id)
@@ -141,6 +143,7 @@ bool Menu_Edit::Range_Command(int id)
         // The range stays: the same length can go in again.
         return commands.Silence_Insert(selection, display.Cursor_GetMoment(), range.end - range.begin).IsDone();
     case ID_EDIT__SELECT_ALL: return display.Range_SelectAll();
+    case ID_EDIT__SELECT_NONE: display.Range_Clear(); return false;
     default: return false;
     }
     if (!result.IsDone())

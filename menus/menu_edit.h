@@ -16,6 +16,7 @@ constexpr int ID_EDIT__DELETE = 6113;
 constexpr int ID_EDIT__CROP = 6114;
 constexpr int ID_EDIT__SILENCE_INSERT = 6115;
 constexpr int ID_EDIT__SELECT_ALL = 6116;
+constexpr int ID_EDIT__SELECT_NONE = 6117;
 
 // The "&Edit" menu: undo and redo of the project's history, each naming the step
 // it would take and greyed when there is none; then the commands on the display's

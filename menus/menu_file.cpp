@@ -39,7 +39,9 @@ Menu_File::Menu_File(MainWindow &main, Project &project)
 void Menu_File::Create()
 {
     m_menu->Append(ID_FILE__NEW_WAVE, "&New wave", "Additively create new wave");
-    m_menu->Append(ID_FILE__OPEN_ADD, "&Open or/and Add", "Additively open file");
+    // The desktop's keys beside the labels' own: Ctrl+O, Ctrl+Q (and Ctrl+W below).
+    m_menu->Append(ID_FILE__OPEN_ADD, "&Open or/and Add", "Additively open file")
+        ->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, 'O', ID_FILE__OPEN_ADD));
     m_menu->Append(ID_FILE__RECENT, "Recent files", m_menu_recent, "Open a recently used file");
     m_menu->Append(ID_FILE__SAVE, "Save\tCtrl+S", "Save changed files where they are");
     m_menu->Append(ID_FILE__SAVE_AS, "Save as...\tCtrl+Shift+S", "Save a file under a new name");
@@ -47,7 +49,8 @@ void Menu_File::Create()
     m_menu->Append(ID_FILE__SAVE_ALL, "&Save all files", "Save all files of project");
     m_menu->Append(ID_FILE__CLOSE, "&Close", "Close current wave");
     m_menu->AppendSeparator();
-    m_menu->Append(ID_FILE__EXIT, "E&xit\tAlt-X", "Exit the program");
+    m_menu->Append(ID_FILE__EXIT, "E&xit\tAlt-X", "Exit the program")
+        ->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, 'Q', ID_FILE__EXIT));
     // Full paths always: the toolkit's shortened labels differ after a removal.
     m_recent_files.SetMenuPathStyle(wxFH_PATH_SHOW_ALWAYS);
     m_recent_files.UseMenu(m_menu_recent);
@@ -77,10 +80,27 @@ void Menu_File::Create()
     frame.Bind(
         wxEVT_MENU,
         [this](wxCommandEvent &) {
-            File_Close();
+            File_Close(0);
             m_main.Project_Show();
         },
         ID_FILE__CLOSE);
+    // Ctrl+W closes the file of the selected waves, or the only one; Close keeps
+    // to the first file.
+    frame.Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent &event) {
+        if (event.GetModifiers() != wxMOD_CONTROL || event.GetKeyCode() != 'W' || Progress_Get())
+        {
+            event.Skip();
+            return;
+        }
+        const Display *display = m_main.Display_Get();
+        const bool selected = display && !display->Selection_Get().Get().empty();
+        const int32_t file_ix = File_GetCurrent();
+        if (file_ix >= 0 && (selected || m_project.m_files_num == 1))
+        {
+            File_Close(uint32_t(file_ix));
+            m_main.Project_Show();
+        }
+    });
     // Not forced: the question about unsaved files may keep the program running.
     frame.Bind(wxEVT_MENU, [this](wxCommandEvent &) { m_main.Window_Get().Close(false); }, ID_FILE__EXIT);
 }
@@ -301,11 +321,11 @@ wxString Path_WithFilterExtension(const wxString &path, const wxString &wildcard
     return path + "." + extension;
 }
 
-void Menu_File::File_Close()
+void Menu_File::File_Close(uint32_t file_ix)
 {
-    if (m_project.m_files_num == 0 || !Changes_Resolve({0}))
+    if (file_ix >= m_project.m_files_num || !Changes_Resolve({file_ix}))
         return;
-    m_main.Commands_Get().File_Close(0);
+    m_main.Commands_Get().File_Close(file_ix);
 }
 
 bool Menu_File::Changes_Resolve(const std::vector<uint32_t> &file_ixs)

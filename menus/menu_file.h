@@ -81,7 +81,8 @@ public:
     SaveOutcome SaveFile(int32_t file_ix, SaveNaming naming = SAVE_NAMING__UNLESS_CHOSEN);
     // Removes the project's first file, whatever is marked, as one step of the
     // history; when the file has changes not saved, asks first (Changes_Resolve).
-    void File_Close();
+    // Closes file `file_ix`, asking first when it has changes not saved.
+    void File_Close(uint32_t file_ix);
     // Asks once about the files among `file_ixs` that have changes not saved,
     // listing them: "Save" saves each where it is (as "Save" does), "Discard"
     // leaves them, "Cancel" keeps everything as it is. True when the caller may go

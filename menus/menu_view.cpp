@@ -23,7 +23,11 @@ void Menu_View::Create()
     AppendSeparator();
     // Keypad 0 fits too; it comes through OnCharHook with the other view keys.
     Append(ID_VIEW__ZOOM_FIT, "Zoom to &fit\tCtrl+F", "Fit the longest wave to the window");
-    Append(ID_VIEW__ZOOM_RANGE, "Zoom to &range", "Fit the time range to the window");
+    FindItem(ID_VIEW__ZOOM_FIT)->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, '0', ID_VIEW__ZOOM_FIT));
+    Append(ID_VIEW__ZOOM_RANGE, "Zoom to &range\tCtrl+E", "Fit the time range to the window");
+    Append(ID_VIEW__ZOOM_IN, "Zoom &in\tCtrl+=", "Show half the time, around the cursor")
+        ->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, '+', ID_VIEW__ZOOM_IN));
+    Append(ID_VIEW__ZOOM_OUT, "Zoom &out\tCtrl+-", "Show twice the time, around the cursor");
     AppendSeparator();
     m_item_scales_db = AppendCheckItem(ID_VIEW__SCALES_DB, "Amplitude in &dB", "Amplitude scales in dB of full scale");
 
@@ -31,6 +35,13 @@ void Menu_View::Create()
     frame.Bind(wxEVT_MENU, &Menu_View::OnWaveView, this, ID_VIEW__WAVE_SIMPLE, ID_VIEW__WAVE_FULL);
     frame.Bind(wxEVT_MENU, &Menu_View::OnZoomFit, this, ID_VIEW__ZOOM_FIT);
     frame.Bind(wxEVT_MENU, &Menu_View::OnZoomRange, this, ID_VIEW__ZOOM_RANGE);
+    frame.Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent &event) {
+            if (m_display)
+                m_display->Zoom(event.GetId() == ID_VIEW__ZOOM_IN, 2.0);
+        },
+        ID_VIEW__ZOOM_IN, ID_VIEW__ZOOM_OUT);
     frame.Bind(wxEVT_UPDATE_UI, &Menu_View::OnZoomRangeUpdate, this, ID_VIEW__ZOOM_RANGE);
     frame.Bind(wxEVT_MENU, &Menu_View::OnScalesDb, this, ID_VIEW__SCALES_DB);
 }

@@ -12,6 +12,8 @@ constexpr int ID_VIEW__WAVE_FULL = 6011;
 constexpr int ID_VIEW__ZOOM_FIT = 6400;
 constexpr int ID_VIEW__ZOOM_RANGE = 6401;
 constexpr int ID_VIEW__SCALES_DB = 6402;
+constexpr int ID_VIEW__ZOOM_IN = 6403;
+constexpr int ID_VIEW__ZOOM_OUT = 6404;
 
 // The "&View" menu itself: chooses how the display samples waves and shows the
 // current mode as a check mark, zooms to fit or to the time range, and sets the

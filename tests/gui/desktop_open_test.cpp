@@ -238,8 +238,8 @@ TEST_F(DesktopOpenTest, RecentFilesSurviveARestart)
 TEST_F(DesktopOpenTest, RecentFileThatIsGoneIsRemovedWithAWarning)
 {
     m_frame->Files_Open({m_a, m_b});
-    m_frame->m_menu_file.File_Close();
-    m_frame->m_menu_file.File_Close();
+    m_frame->m_menu_file.File_Close(0);
+    m_frame->m_menu_file.File_Close(0);
     ASSERT_EQ(std::remove(m_b.c_str()), 0);
 
     MessageCapture messages;

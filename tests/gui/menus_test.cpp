@@ -115,13 +115,16 @@ TEST_F(MenusTest, MenuBarTitlesItemsAndHelpStrings)
                  {6114, "C&rop to range", "Keep only the time range"},
                  {6115, "&Insert silence", "Insert silence at the cursor"},
                  {wxID_SEPARATOR, "", ""},
-                 {6116, "Select &all\tCtrl+A", "Select the whole time"}},
+                 {6116, "Select &all\tCtrl+A", "Select the whole time"},
+                 {6117, "Select &none\tCtrl+Shift+A", "Clear the time range"}},
                 "Edit");
     Menu_Expect(bar->GetMenu(2),
                 {{wxID_ANY, "Wave", "View of a wave"},
                  {wxID_SEPARATOR, "", ""},
                  {6400, "Zoom to &fit\tCtrl+F", "Fit the longest wave to the window"},
-                 {6401, "Zoom to &range", "Fit the time range to the window"},
+                 {6401, "Zoom to &range\tCtrl+E", "Fit the time range to the window"},
+                 {6403, "Zoom &in\tCtrl+=", "Show half the time, around the cursor"},
+                 {6404, "Zoom &out\tCtrl+-", "Show twice the time, around the cursor"},
                  {wxID_SEPARATOR, "", ""},
                  {6402, "Amplitude in &dB", "Amplitude scales in dB of full scale"}},
                 "View");

@@ -179,6 +179,50 @@ TEST_F(NavigationTest, ShiftWheelScrollsTheRows)
     EXPECT_EQ(ScrollY(), 0);
 }
 
+// The desktop's keys for the view, the range and the file, typed through the X
+// server with the display focused: Ctrl+= and Ctrl++ in, Ctrl+- out, Ctrl+0 fits,
+// Ctrl+E fits the range, Ctrl+Shift+A lets the range go, Ctrl+W closes.
+TEST_F(NavigationTest, DesktopControlKeys)
+{
+    m_display->SetFocus();
+    m_display->Zoom_FitAll();
+    const uint64_t fitted = m_display->m_time_per_pixel;
+    const struct
+    {
+        int key;
+        int modifiers;
+        uint64_t time_per_pixel;
+    } keys[] = {
+        {'=', wxMOD_CONTROL, fitted / 2},
+        {'-', wxMOD_CONTROL, fitted},
+        {'-', wxMOD_CONTROL, fitted * 2},
+        {'0', wxMOD_CONTROL, fitted},
+        {'+', wxMOD_CONTROL | wxMOD_SHIFT, fitted / 2},
+    };
+    for (const auto &k : keys)
+    {
+        SCOPED_TRACE(k.key);
+        ::Key_Type(m_frame, m_display, k.key, k.modifiers);
+        EXPECT_NEAR(double(m_display->m_time_per_pixel), double(k.time_per_pixel), k.time_per_pixel * 1e-6);
+    }
+
+    m_display->Selection_Set(WaveSelection{0});
+    m_display->Range_Set({int64_t(SECOND), 2 * int64_t(SECOND)});
+    ::Key_Type(m_frame, m_display, 'E', wxMOD_CONTROL);
+    const int64_t tpp = int64_t(m_display->m_time_per_pixel);
+    EXPECT_LT(tpp, int64_t(fitted) / 4);
+    EXPECT_EQ(Column_Under(m_display->m_scale_width + m_display->m_indent_x), int64_t(SECOND) / tpp);
+    ::Key_Type(m_frame, m_display, 'A', wxMOD_CONTROL | wxMOD_SHIFT);
+    EXPECT_FALSE(m_display->Range_IsSet());
+
+    // Ctrl+W closes the file of the selected waves (unchanged: nothing to ask).
+    m_display->Selection_Set(WaveSelection{2});
+    ::Key_Type(m_frame, m_display, 'W', wxMOD_CONTROL);
+    ASSERT_EQ(m_frame->m_project.m_files_num, 3u);
+    for (uint32_t j = 0; j < 3; ++j)
+        EXPECT_EQ(m_frame->m_project.m_files[j]->m_file_name.find("wave2.wav"), std::string::npos);
+}
+
 TEST_F(NavigationTest, RulerAndScalesOnScreen)
 {
     const wxImage image = Screen_Settle();
