@@ -1,6 +1,7 @@
 #include "app/frame.h"
 
 #include <wx/config.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 
@@ -115,7 +116,10 @@ Frame::Frame()
     m_project.m_history.Listener_Set([this] { Changes_Show(); });
     // The device never reads samples that are being replaced or freed.
     m_commands.Listener_BeforeChange([this] { Playback_Stop(); });
-    m_display->Listener_Set([this] { m_menu_edit.Items_Update(); });
+    m_display->Listener_Set([this] {
+        m_menu_edit.Items_Update();
+        Title_Update();
+    });
     m_menu_edit.Items_Update();
 
 }
@@ -217,6 +221,7 @@ void Frame::Files_Opened(bool had_waves)
     m_display->Layout_Update();
     m_window_files->Trees_Rebuild(m_project.m_files.data(), m_project.m_files_num);
     m_menu_edit.Items_Update();
+    Title_Update();
     if (!m_display_focused)
     {
         m_display->SetFocus();
@@ -251,10 +256,12 @@ void Frame::Changes_Show()
 {
     m_menu_edit.Items_Update();
     m_window_files->Labels_Update();
+    Title_Update();
 }
 
 void Frame::Project_Show()
 {
+    Title_Update();
     m_display->Layout_Update();
     // Files come back or go, wave lists change: every tree is made again.
     m_window_files->Trees_Rebuild(m_project.m_files.data(), m_project.m_files_num);
@@ -270,3 +277,28 @@ void Frame::Project_Show()
     }
 }
 
+
+void Frame::Title_Update()
+{
+    // The file of the first selected wave, else the only file.
+    const File *file = nullptr;
+    for (const uint32_t i : m_display->Selection_Get().Get())
+    {
+        for (uint32_t j = 0; j < m_project.m_files_num && !file; ++j)
+            if (m_project.m_files[j]->Wave_IsContained(int32_t(i)))
+                file = m_project.m_files[j].get();
+        if (file)
+            break;
+    }
+    if (!file && m_project.m_files_num == 1)
+        file = m_project.m_files[0].get();
+    wxString title = "Kelvoran";
+    if (file)
+    {
+        const wxString name = file->m_file_name.empty() ? wxString("(no name)")
+                                                         : wxFileName(String_ToWx(file->m_file_name)).GetFullName();
+        title = name + (file->IsChanged() ? " *" : "") + wxString::FromUTF8(" \u2014 Kelvoran");
+    }
+    if (GetTitle() != title)
+        SetTitle(title);
+}

@@ -75,6 +75,9 @@ private:
     void OnChar(wxKeyEvent &event);
     void OnDisplayUpdate(wxCommandEvent &event);
     void OnForwardToWindowFiles(wxCommandEvent &event);
+    // "take1.wav — Kelvoran" for the file of the selected waves, or the only file;
+    // " *" after the name while it has changes not saved; "Kelvoran" otherwise.
+    void Title_Update();
     // Widens the status bar's fields to the texts the display and the menus put there.
     void StatusFields_Fit();
     // Files dropped on any pane; opened once the drop is over.

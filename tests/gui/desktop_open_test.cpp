@@ -15,11 +15,13 @@
 #include "app/file_drop_target.h"
 #include "app/frame.h"
 #include "app/message_log.h"
+#include "command/commands.h"
 #include "files_test_support.h"
 #include "gui/progress_gui.h"
 #include "gui_test_support.h"
 #include "menus/menu_file.h"
 #include "test_support.h"
+#include "view/display.h"
 
 namespace {
 
@@ -138,6 +140,30 @@ TEST(CommandLine, HelpAndVersionAnswerOnTheTerminal)
         EXPECT_EQ(CommandLine_Answer(c.arguments, text), c.answered);
         EXPECT_EQ(text.rfind(c.starts, 0), 0u) << text;
     }
+}
+
+// The window's title names the file in view: the only one, or that of the
+// selected waves, with " *" while it has changes not saved.
+TEST_F(DesktopOpenTest, TitleNamesTheFileInView)
+{
+    const wxString dash = wxString::FromUTF8(" \u2014 Kelvoran");
+    EXPECT_EQ(m_frame->GetTitle(), "Kelvoran");
+    m_frame->Files_Open({m_a});
+    EXPECT_EQ(m_frame->GetTitle(), "a.wav" + dash);
+    m_frame->Files_Open({m_b});
+    Display &display = *m_frame->m_display;
+    display.Selection_Set(WaveSelection());
+    EXPECT_EQ(m_frame->GetTitle(), "Kelvoran");
+    display.Selection_Set(WaveSelection{2});
+    EXPECT_EQ(m_frame->GetTitle(), "b.raw16" + dash);
+    ASSERT_TRUE(m_frame->m_commands.Amplify(WaveSelection{2}, 2, 1).IsDone());
+    EXPECT_EQ(m_frame->GetTitle(), "b.raw16 *" + dash);
+    display.Selection_Set(WaveSelection{0, 1});
+    EXPECT_EQ(m_frame->GetTitle(), "a.wav" + dash);
+    // Undone, the file is as saved again.
+    ASSERT_TRUE(m_frame->m_commands.Undo().IsDone());
+    display.Selection_Set(WaveSelection{2});
+    EXPECT_EQ(m_frame->GetTitle(), "b.raw16" + dash);
 }
 
 // A drop on the frame or on a pane with a target of its own (the log) opens the
