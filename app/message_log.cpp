@@ -66,6 +66,9 @@ MessageLog::~MessageLog()
 
 void MessageLog::Message_Append(MessageLevel level, const std::string &text)
 {
+    // A log whose end is in view keeps it in view, so that a warning saying why a
+    // command did nothing is seen; one the user scrolled back stays where it is.
+    const bool follows_end = IsPositionVisible(GetLastPosition());
     wxRichTextAttr attr;
     attr.SetBackgroundColour(MessageLog_ColourForLevel(level));
 
@@ -82,7 +85,7 @@ void MessageLog::Message_Append(MessageLevel level, const std::string &text)
     append(String_ToWx(text));
     append("\n");
 
-    if (level == MessageLevel::Notify)
+    if (level == MessageLevel::Notify || follows_end)
         Scroll(0, 1000000);
 }
 

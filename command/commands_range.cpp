@@ -111,8 +111,8 @@ CommandResult Commands::Clipboard_Paste(const WaveSelection &selection, int64_t 
         const size_t clipboard_num = clipboard.waves.size();
         if (clipboard_num != 1 && clipboard_num != waves.size())
         {
-            Message_Warning("Project::Clipboard_Paste () :  the clipboard holds %zu waves and %zu waves are selected",
-                            clipboard_num, waves.size());
+            Message_Warning("Project::Clipboard_Paste () :  the clipboard holds %zu waves and %zu %s selected",
+                            clipboard_num, waves.size(), waves.size() == 1 ? "wave is" : "waves are");
             return Refused(problem.Text_Get());
         }
         // Every pair is checked before anything changes: a paste is done whole or not at all.

@@ -116,7 +116,11 @@ void Menu_Edit::Items_Update()
     const bool range = display && display->Range_IsSet() && selected;
     for (const int id : {ID_EDIT__CUT, ID_EDIT__COPY, ID_EDIT__DELETE, ID_EDIT__CROP, ID_EDIT__SILENCE_INSERT})
         m_menu->Enable(id, range);
-    m_menu->Enable(ID_EDIT__PASTE, display && selected && !m_clipboard.IsEmpty());
+    // One wave pastes into every selected one; more only into as many.
+    const size_t clipboard_num = m_clipboard.waves.size();
+    m_menu->Enable(ID_EDIT__PASTE, display && selected && clipboard_num &&
+                                       (clipboard_num == 1 ||
+                                        clipboard_num == m_project.Waves_Get(display->Selection_Get()).size()));
     m_menu->Enable(ID_EDIT__SELECT_ALL, display && Waves_HaveSamples(m_project));
     m_menu->Enable(ID_EDIT__SELECT_NONE, display && display->Range_IsSet());
 }

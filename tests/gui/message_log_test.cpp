@@ -96,9 +96,9 @@ TEST_F(MessageLogTest, LongMessagesAreWhole)
     EXPECT_EQ(m_log->GetRange(start, m_log->GetLastPosition()), wxString(text + "|end\n"));
 }
 
-// Only a notification brings the end of the log into view; the other levels leave
-// the view where the user put it.
-TEST_F(MessageLogTest, OnlyNotifyScrollsToTheEnd)
+// A notification brings the end of the log into view; the other levels follow
+// the end while it is in view and otherwise leave the view where the user put it.
+TEST_F(MessageLogTest, NotifyScrollsToTheEndOtherLevelsFollowIt)
 {
     for (int i = 0; i < 200; ++i)
         Message_Warning("line %d", i);
@@ -118,4 +118,11 @@ TEST_F(MessageLogTest, OnlyNotifyScrollsToTheEnd)
     // The end is in view: scrolling further does not move.
     m_log->Scroll(0, 1000000);
     EXPECT_EQ(ViewStart_Y(), y);
+
+    // With the end in view, a warning comes into view too.
+    for (int i = 0; i < 20; ++i)
+        Message_Warning("why nothing was done %d", i);
+    Events_Flush();
+    EXPECT_GT(ViewStart_Y(), y);
+    EXPECT_TRUE(m_log->IsPositionVisible(m_log->GetLastPosition()));
 }

@@ -335,6 +335,19 @@ TEST_F(RangeTest, SelectAllTakesTheWholeTimeOfTheSelectedWaves)
     EXPECT_EQ(Selected(), (std::vector<bool>{false, true}));
 }
 
+// Two waves copied paste into two selected waves, not into one.
+TEST_F(RangeTest, PasteIsGreyedWhenTheClipboardDoesNotFitTheSelection)
+{
+    Open({Ramp(SAMPLES), Ramp(SAMPLES)});
+    Drag(X(100), Y(0), X(300), Y(1));
+    ASSERT_EQ(Selected(), (std::vector<bool>{true, true}));
+    EXPECT_TRUE(m_frame->ProcessCommand(ID_EDIT__COPY));
+    EXPECT_TRUE(Enabled(ID_EDIT__PASTE));
+    Click(X(10), Y(1));
+    ASSERT_EQ(Selected(), (std::vector<bool>{false, true}));
+    EXPECT_FALSE(Enabled(ID_EDIT__PASTE));
+}
+
 TEST_F(RangeTest, CommandsAreGreyedWhenTheyCannotAct)
 {
     const int range_ids[] = {ID_EDIT__CUT, ID_EDIT__COPY, ID_EDIT__DELETE, ID_EDIT__CROP, ID_EDIT__SILENCE_INSERT};
