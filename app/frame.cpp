@@ -267,14 +267,7 @@ void Frame::Project_Show()
     m_window_files->Trees_Rebuild(m_project.m_files.data(), m_project.m_files_num);
     Refresh(true);
     // The pointer's sample and time, read again from the restored waves.
-    const wxPoint pointer = m_display->ScreenToClient(wxGetMousePosition());
-    if (wxRect(m_display->GetClientSize()).Contains(pointer))
-    {
-        wxMouseEvent motion(wxEVT_MOTION);
-        motion.SetPosition(pointer);
-        motion.SetEventObject(m_display);
-        m_display->GetEventHandler()->ProcessEvent(motion);
-    }
+    m_display->Pointer_StatusShow();
 }
 
 

@@ -128,6 +128,18 @@ void Display::Zoom(bool in, double factor)
     Layout_Update();
     ScrollToCursor(0.5);
     Refresh();
+    Pointer_StatusShow();
+}
+
+void Display::Pointer_StatusShow()
+{
+    const wxPoint pointer = ScreenToClient(wxGetMousePosition());
+    if (!wxRect(GetClientSize()).Contains(pointer))
+        return;
+    wxMouseEvent motion(wxEVT_MOTION);
+    motion.SetPosition(pointer);
+    motion.SetEventObject(this);
+    GetEventHandler()->ProcessEvent(motion);
 }
 
 void Display::Zoom_AtPointer(bool in, int32_t client_x)
@@ -157,6 +169,7 @@ void Display::Zoom_ToRange(int64_t begin, int64_t end)
     Cursor_FromMoment(cursor_moment);
     ScrollX_Set(static_cast<int32_t>(std::min<int64_t>(begin / static_cast<int64_t>(m_time_per_pixel), INT32_MAX)));
     Refresh();
+    Pointer_StatusShow();
 }
 
 void Display::Zoom_FitAll()
@@ -167,6 +180,7 @@ void Display::Zoom_FitAll()
     Cursor_FromMoment(cursor_moment);
     ScrollX_Set(0);
     Refresh();
+    Pointer_StatusShow();
 }
 
 bool Display::Key_Handle(int key_code)

@@ -68,6 +68,9 @@ public:
     void Zoom_ToRange(int64_t begin, int64_t end);
     // Zoom_Fit for the menu: fit, lay out, scroll to the start, repaint.
     void Zoom_FitAll();
+    // The pointer's time and sample in the status bar read again, where the
+    // pointer is over the display: after a zoom, a scroll or a change of the waves.
+    void Pointer_StatusShow();
     // Scrolls in time by `pixels` (negative: toward the start), clamped to the range.
     void Scroll_Time(int32_t pixels);
     // Scrolls the rows by `rows` row pitches (negative: up).

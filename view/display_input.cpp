@@ -152,8 +152,9 @@ void DisplayInput::OnMotion(wxMouseEvent &event)
     const uint64_t span =
         static_cast<uint64_t>(Moment_AtColumn(static_cast<uint64_t>(std::max(client_width, 0)), m_display.m_time_per_pixel));
     const wxPoint p = m_display.CalcUnscrolledPosition(event.GetPosition());
-    // Counted from the scales' right edge, and, as ever, without the indent.
-    const int64_t moment = Moment_AtColumn(static_cast<uint64_t>(std::max(p.x - m_display.m_scale_width, 0)), m_display.m_time_per_pixel);
+    // The column under the pointer, as the ruler labels it and a click takes it.
+    const int64_t moment =
+        Moment_AtColumn(static_cast<uint64_t>(std::max(m_display.Column_FromX(p.x), 0)), m_display.m_time_per_pixel);
 
     // Over the ruler no row is under the pointer, over the scales no time.
     const bool over_ruler = event.GetPosition().y < m_display.m_ruler_height;

@@ -215,10 +215,11 @@ protected:
         m_display->GetEventHandler()->ProcessEvent(event);
     }
 
+    // Over column `x` of the waves' area.
     void Move(int x, int y)
     {
         wxMouseEvent event(wxEVT_MOTION);
-        event.m_x = x + m_display->m_scale_width;
+        event.m_x = x + m_display->Column_X0();
         event.m_y = y + m_display->m_ruler_height;
         event.SetEventObject(m_display);
         m_display->GetEventHandler()->ProcessEvent(event);
@@ -716,7 +717,7 @@ TEST(DisplayInFrame, OpenAStereoFileZoomMoveTheCursorAndSwitchTheMode)
     motion.m_x = client_width / 2;
     motion.m_y = display->m_ruler_height + 161;
     display->GetEventHandler()->ProcessEvent(motion);
-    const int64_t moment = int64_t(client_width / 2 - display->m_scale_width) * int64_t(display->m_time_per_pixel);
+    const int64_t moment = int64_t(client_width / 2 - display->Column_X0()) * int64_t(display->m_time_per_pixel);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), wxString(Status_TimeText(moment)));
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), " " + Number_FormatGrouped(uint64_t((moment * 48000) >> 32), 5));
 

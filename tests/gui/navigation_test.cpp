@@ -223,6 +223,34 @@ TEST_F(NavigationTest, DesktopControlKeys)
         EXPECT_EQ(m_frame->m_project.m_files[j]->m_file_name.find("wave2.wav"), std::string::npos);
 }
 
+// The time under the pointer is the ruler's: at the zero tick it reads zero, and
+// a click where it reads a time puts the cursor on that time. A zoom from the
+// keyboard, the pointer still, reads the time under it again.
+TEST_F(NavigationTest, PointerTimeIsTheRulersAndFollowsAZoom)
+{
+    m_display->Zoom_FitAll();
+    m_display->SetFocus();
+    const auto time_shown = [this] { return m_frame->GetStatusBar()->GetStatusText(0); };
+    const int y = m_display->m_ruler_height + 50;
+    const int x0 = m_display->Column_X0();
+    m_display->WarpPointer(x0, y);
+    EXPECT_TRUE(Events_WaitUntil([&] { return time_shown() == Status_TimeText(0); })) << time_shown();
+
+    const int x = x0 + 200;
+    m_display->WarpPointer(x, y);
+    EXPECT_TRUE(Events_WaitUntil([&] { return time_shown() == Status_TimeText(Moment_Under(x)); })) << time_shown();
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.SetPosition(wxPoint(x, y));
+    click.SetEventObject(m_display);
+    m_display->GetEventHandler()->ProcessEvent(click);
+    click.SetEventType(wxEVT_LEFT_UP);
+    m_display->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(Status_TimeText(m_display->Cursor_GetMoment()), time_shown());
+
+    Key_Type(m_display, '+');
+    EXPECT_EQ(time_shown(), Status_TimeText(Moment_Under(x)));
+}
+
 TEST_F(NavigationTest, RulerAndScalesOnScreen)
 {
     const wxImage image = Screen_Settle();
