@@ -180,6 +180,9 @@ void Frame::OnDisplayUpdate(wxCommandEvent &)
 {
     m_display->Layout_Update();
     Refresh(true);
+    // Processing changed the waves' rates or lengths.
+    m_display->Pointer_StatusShow();
+    m_display->Range_StatusShow();
 }
 
 void Frame::OnForwardToWindowFiles(wxCommandEvent &event)
@@ -266,8 +269,10 @@ void Frame::Project_Show()
     // Files come back or go, wave lists change: every tree is made again.
     m_window_files->Trees_Rebuild(m_project.m_files.data(), m_project.m_files_num);
     Refresh(true);
-    // The pointer's sample and time, read again from the restored waves.
+    // The pointer's sample and time, and the range's samples, read again from
+    // the waves as they are now (another rate, other lengths).
     m_display->Pointer_StatusShow();
+    m_display->Range_StatusShow();
 }
 
 

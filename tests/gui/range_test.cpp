@@ -514,6 +514,10 @@ TEST_F(RangeTest, HalfWithARangeProcessesWholeWavesAndSaysSo)
     EXPECT_NE(std::find(texts.begin(), texts.end(),
                         "Menu_Process::OnSamplerateHalf () :  a time range is set; the whole waves are processed"),
               texts.end());
+    // The range's samples are read again at the new rate, and again after the undo.
+    EXPECT_EQ(RangeStatus(), "Range 00:00:00.097 - 00:00:00.341 (00:00:00.244), samples 400 - 1,400 (1,000)");
+    EXPECT_TRUE(m_frame->ProcessCommand(ID_EDIT__UNDO));
+    EXPECT_EQ(RangeStatus(), "Range 00:00:00.097 - 00:00:00.341 (00:00:00.244), samples 800 - 2,800 (2,000)");
 }
 
 TEST_F(RangeTest, DelAndEscapeFromTheKeyboard)
