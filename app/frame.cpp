@@ -1,5 +1,7 @@
 #include "app/frame.h"
 
+#include <algorithm>
+
 #include <wx/config.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -38,6 +40,16 @@ Frame::Frame()
     Bind(EVENT_TYPE__FORWARD_TO_WINDOW_FILES, &Frame::OnForwardToWindowFiles, this);
     Bind(wxEVT_DROP_FILES, &Frame::OnDropFiles, this);
     Bind(wxEVT_CLOSE_WINDOW, &Frame::OnCloseWindow, this);
+    wxEvtHandler::AddFilter(&m_menu_key_filter);
+    Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent &event) {
+        ++m_menus_open;
+        event.Skip();
+    });
+    Bind(wxEVT_MENU_CLOSE, [this](wxMenuEvent &event) {
+        // The key that closed the menu may still be on its way to the window.
+        CallAfter([this] { m_menus_open = std::max(m_menus_open - 1, 0); });
+        event.Skip();
+    });
 
     m_status_bar = new StatusBar(this);
     SetStatusBar(m_status_bar);
@@ -124,8 +136,17 @@ Frame::Frame()
 
 }
 
+int Frame::MenuKeyFilter::FilterEvent(wxEvent &event)
+{
+    const wxEventType type = event.GetEventType();
+    const bool is_key = type == wxEVT_CHAR_HOOK || type == wxEVT_KEY_DOWN || type == wxEVT_CHAR || type == wxEVT_KEY_UP;
+    // Left to the toolkit, which gives it to the menu; no window of ours sees it.
+    return is_key && m_frame.Menu_IsOpen() ? Event_Ignore : Event_Skip;
+}
+
 Frame::~Frame()
 {
+    wxEvtHandler::RemoveFilter(&m_menu_key_filter);
     Playback_Stop();
     m_project.m_history.Listener_Set(nullptr);
     m_commands.Listener_BeforeChange(nullptr);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/eventfilter.h>
 #include <wx/frame.h>
 
 #include "app/frame_geometry.h"
@@ -51,6 +52,10 @@ public:
     // waves' samples.
     void Playback_Stop() override;
 
+    // While a menu of the window is open (and in the event that closed it), keys
+    // are the menu's: none reaches the window's key hooks or panes.
+    bool Menu_IsOpen() const { return m_menus_open > 0; }
+
     Project m_project;
     // Every change the user makes goes through it.
     Commands m_commands{m_project};
@@ -85,4 +90,15 @@ private:
     void OnCloseWindow(wxCloseEvent &event);
 
     StatusBar *m_status_bar = nullptr;
+    int m_menus_open = 0; // menus shown, and a submenu inside its menu
+    // Keeps the keys typed into an open menu away from the window.
+    class MenuKeyFilter : public wxEventFilter
+    {
+    public:
+        explicit MenuKeyFilter(const Frame &frame) : m_frame(frame) {}
+        int FilterEvent(wxEvent &event) override;
+
+    private:
+        const Frame &m_frame;
+    } m_menu_key_filter{*this};
 };

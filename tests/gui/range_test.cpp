@@ -544,6 +544,28 @@ TEST_F(RangeTest, DelAndEscapeFromTheKeyboard)
     EXPECT_EQ(m_project->m_waves[0]->m_samples_num, SAMPLES - 2000);
 }
 
+// A key that closes a menu does nothing else: Escape typed into an open menu
+// closes it and leaves the range; Del there deletes nothing.
+TEST_F(RangeTest, KeysForAnOpenMenuStayThere)
+{
+    Open({Ramp(SAMPLES)});
+    Drag(X(100), Y(0), X(350), Y(0));
+    ASSERT_TRUE(m_display->Range_IsSet());
+    m_display->SetFocus();
+    ASSERT_TRUE(Events_WaitUntil([this] { return wxWindow::FindFocus() == m_display; }));
+    // Typed as they come, without a focus or a wait for the window to see them:
+    // the open menu takes them.
+    wxUIActionSimulator keys;
+    keys.Char(WXK_F10);
+    ASSERT_TRUE(Events_WaitUntil([this] { return m_frame->Menu_IsOpen(); }));
+    keys.Char(WXK_DELETE);
+    keys.Char(WXK_ESCAPE);
+    EXPECT_TRUE(Events_WaitUntil([this] { return !m_frame->Menu_IsOpen(); }));
+    Events_Flush();
+    EXPECT_TRUE(m_display->Range_IsSet());
+    EXPECT_EQ(m_project->m_waves[0]->m_samples_num, SAMPLES);
+}
+
 // A range deleted in one row of a stereo file leaves the other channel whole on
 // disk: the file keeps its length and the shortened channel ends in silence.
 TEST_F(RangeTest, DeleteInOneRowThenSaveKeepsTheOtherChannelWhole)
