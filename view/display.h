@@ -119,6 +119,11 @@ public:
     // The whole time of the selected waves (of all waves, all of them selected then,
     // when none is). False when they hold no samples.
     bool Range_SelectAll();
+    // Shift with Left or Right moves the range's free edge by a column (`by_tick`:
+    // by a tick of the ruler), with Home or End to the start or the end of the
+    // longest wave; the other edge, the cursor's when it is one, stays. A range
+    // grows from the cursor; with no wave selected it takes every row.
+    void Range_KeyExtend(int key_code, bool by_tick);
     // The range's line in the status bar; empty without a range.
     void Range_StatusShow();
     // The waves the user selected: clicks on rows and drags across them choose them,

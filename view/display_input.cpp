@@ -192,7 +192,14 @@ void DisplayInput::OnChar(wxKeyEvent &event)
         m_display.Range_Clear();
         return;
     }
-    if (!m_display.Key_Handle(event.GetKeyCode()))
+    const int key = event.GetKeyCode();
+    if (event.ShiftDown() && !event.AltDown() &&
+        (key == WXK_LEFT || key == WXK_RIGHT || key == WXK_HOME || key == WXK_END))
+    {
+        m_display.Range_KeyExtend(key, event.ControlDown());
+        return;
+    }
+    if (!m_display.Key_Handle(key))
         event.Skip();
 }
 

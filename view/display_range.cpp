@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include <wx/dc.h>
+#include <wx/defs.h>
 
 #include "sound/project.h"
 #include "view/display.h"
@@ -85,6 +86,36 @@ bool Display::Range_SelectAll()
     }
     Range_Set(range);
     return true;
+}
+
+void Display::Range_KeyExtend(int key_code, bool by_tick)
+{
+    const int64_t longest = Moment_GetLongest();
+    if (!longest)
+        return;
+    // One edge stays, the cursor's when it is one; the other moves.
+    const int64_t cursor = Cursor_GetMoment();
+    int64_t anchor = cursor;
+    int64_t edge = cursor;
+    if (!m_range.IsEmpty())
+    {
+        anchor = m_range.end == cursor ? m_range.end : m_range.begin;
+        edge = anchor == m_range.begin ? m_range.end : m_range.begin;
+    }
+    const int64_t step = by_tick ? Ruler_TickMoment(m_scales.Ruler_Scale(), 1) : int64_t(m_time_per_pixel);
+    switch (key_code)
+    {
+    case WXK_LEFT: edge -= step; break;
+    case WXK_RIGHT: edge += step; break;
+    case WXK_HOME: edge = 0; break;
+    case WXK_END: edge = longest; break;
+    default: return;
+    }
+    edge = std::clamp<int64_t>(edge, 0, longest);
+    // As a drag does, the range takes rows: all of them when none is selected.
+    if (m_selection.Get().empty())
+        Selection_Set(WaveSelection::All(m_proj.m_waves_num));
+    Range_Set(TimeRange{std::min(anchor, edge), std::max(anchor, edge)});
 }
 
 void Display::Range_StatusShow()

@@ -251,6 +251,46 @@ TEST_F(NavigationTest, PointerTimeIsTheRulersAndFollowsAZoom)
     EXPECT_EQ(time_shown(), Status_TimeText(Moment_Under(x)));
 }
 
+// A time range from the keyboard: Shift+Right/Left move its free edge by a
+// column from the cursor, which stays; Shift+Home/End to the start or the end;
+// Ctrl+Shift by a tick of the ruler. With no row selected it takes every row.
+TEST_F(NavigationTest, ShiftArrowsMakeATimeRange)
+{
+    m_display->Zoom_FitAll();
+    m_display->Selection_Set(WaveSelection());
+    m_display->m_cursor_pos_x = 100;
+    const int64_t column = int64_t(m_display->m_time_per_pixel);
+    const int64_t cursor = m_display->Cursor_GetMoment();
+    const int64_t end = m_display->Moment_GetLongest();
+    const int64_t tick = Ruler_TickMoment(m_display->m_scales.Ruler_Scale(), 1);
+    const struct
+    {
+        int key;
+        int modifiers;
+        int64_t begin;
+        int64_t end;
+    } steps[] = {
+        {WXK_RIGHT, wxMOD_SHIFT, cursor, cursor + column},
+        {WXK_RIGHT, wxMOD_SHIFT, cursor, cursor + 2 * column},
+        {WXK_LEFT, wxMOD_SHIFT, cursor, cursor + column},
+        {WXK_LEFT, wxMOD_SHIFT, 0, 0}, // back at the cursor: no range
+        {WXK_LEFT, wxMOD_SHIFT, cursor - column, cursor},
+        {WXK_END, wxMOD_SHIFT, cursor, end},
+        {WXK_HOME, wxMOD_SHIFT, 0, cursor},
+        {WXK_END, wxMOD_SHIFT, cursor, end},
+        {WXK_LEFT, wxMOD_SHIFT | wxMOD_CONTROL, cursor, end - tick},
+    };
+    for (const auto &step : steps)
+    {
+        SCOPED_TRACE(testing::Message() << "key " << step.key << ", modifiers " << step.modifiers);
+        ::Key_Type(m_frame, m_display, step.key, step.modifiers);
+        EXPECT_EQ(m_display->Range_GetTime().begin, step.begin);
+        EXPECT_EQ(m_display->Range_GetTime().end, step.end);
+        EXPECT_EQ(m_display->Cursor_GetMoment(), cursor);
+    }
+    EXPECT_EQ(m_display->Selection_Get().Get().size(), 4u);
+}
+
 TEST_F(NavigationTest, RulerAndScalesOnScreen)
 {
     const wxImage image = Screen_Settle();
