@@ -5,6 +5,7 @@
 
 #include <wx/menu.h>
 #include <wx/settings.h>
+#include <wx/tooltip.h>
 
 #include "base/message.h"
 #include "command/commands.h"
@@ -12,6 +13,7 @@
 #include "dialogs/dialog_file_waves.h"
 #include "dialogs/dialog_samples.h"
 #include "gui/event_types.h"
+#include "gui/string_wx.h"
 #include "sound/file.h"
 #include "sound/project.h"
 
@@ -42,7 +44,9 @@ FileTreeCtrl::FileTreeCtrl(File &file, Project &project, Commands &commands, wxW
 
 wxString FileTreeCtrl::Label_Get() const
 {
-    return wxString::Format("File %d", int(m_file.m_project_ix)) + (m_file.IsChanged() ? " *" : "");
+    // A file that holds no wave (one refused on loading) says so.
+    return wxString::Format("File %d", int(m_file.m_project_ix)) + (m_file.m_containing_waves_num ? "" : " (no waves)") +
+           (m_file.IsChanged() ? " *" : "");
 }
 
 void FileTreeCtrl::Label_Update()
@@ -50,6 +54,10 @@ void FileTreeCtrl::Label_Update()
     const wxTreeItemId root = GetRootItem();
     if (root.IsOk() && GetItemText(root) != Label_Get())
         SetItemText(root, Label_Get());
+    // The label is the file's number; its name is under the pointer.
+    const wxString name = m_file.m_file_name.empty() ? wxString("(no name yet)") : String_ToWx(m_file.m_file_name);
+    if (!GetToolTip() || GetToolTip()->GetTip() != name)
+        SetToolTip(name);
 }
 
 void FileTreeCtrl::Populate()
@@ -60,6 +68,7 @@ void FileTreeCtrl::Populate()
         AppendItem(root, wxString::Format("%d Wave %d", int(i), int(m_file.m_waves[size_t(i)]->m_project_ix)), -1,
                    -1, new FileTreeItemData(FILE_TREE_CTRL_ITEM_TYPE__WAVE, i));
     Expand(root);
+    Label_Update();
 }
 
 void FileTreeCtrl::Rebuild()

@@ -12,6 +12,7 @@
 #include "sound/level_report.h"
 #include "sound/project.h"
 #include "view/display.h"
+#include "view/display_status.h"
 
 Menu_Analyze::Menu_Analyze(MainWindow &main, Project &project)
     : m_menu(new wxMenu(0)), m_project(project), m_main(main)
@@ -34,6 +35,9 @@ void Menu_Analyze::Levels_Analyze()
         const TimeRange range = display ? display->Range_GetTime() : TimeRange();
         report = LevelReport_Text(m_project, display ? display->Selection_Get() : WaveSelection(),
                                   range.IsEmpty() ? nullptr : &range);
+        if (!report.empty() && !range.IsEmpty())
+            report += "Of the time range " + Status_TimeText(range.begin) + " - " + Status_TimeText(range.end) +
+                      " only\n";
     }
     catch (const std::bad_alloc &)
     {

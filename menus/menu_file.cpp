@@ -341,7 +341,7 @@ bool Menu_File::Changes_Resolve(const std::vector<uint32_t> &file_ixs)
     for (uint32_t ix : changed)
         text += wxString::Format("\nFile %u :  \"%s\"", unsigned(ix), String_ToWx(m_project.m_files[ix]->m_file_name));
     wxMessageDialog question(&m_main.Window_Get(), text, "Unsaved changes", wxYES_NO | wxCANCEL | wxICON_QUESTION);
-    question.SetYesNoCancelLabels("Save", "Discard", "Cancel");
+    question.SetYesNoCancelLabels("&Save", "&Discard", "Cancel");
     switch (question.ShowModal())
     {
     case wxID_YES:

@@ -16,6 +16,7 @@
 #include <wx/filedlg.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/tooltip.h>
 
 #include "app/file_tree_ctrl.h"
 #include "app/frame.h"
@@ -147,6 +148,15 @@ TEST_F(OddFilesTest, EveryCommandOnRefusedAndDamagedFiles)
     // huge raw file stay listed without a loaded wave.
     ASSERT_GE(project.m_files_num, 4u);
     ASSERT_GE(project.m_waves_num, 5u);
+    // Their trees say they hold nothing; every tree names its file under the pointer.
+    for (FileTreeCtrl *tree : m_frame->m_window_files->m_trees)
+    {
+        const File &file = tree->m_file;
+        EXPECT_EQ(tree->GetItemText(tree->GetRootItem()).EndsWith(" (no waves)"), file.m_containing_waves_num == 0)
+            << file.m_file_name;
+        ASSERT_NE(tree->GetToolTip(), nullptr);
+        EXPECT_EQ(tree->GetToolTip()->GetTip(), wxString::FromUTF8(file.m_file_name));
+    }
 
     AnyDialog answers(m_dir.Path());
     Waves_SelectAll();

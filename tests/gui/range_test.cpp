@@ -14,6 +14,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/uiaction.h>
 #include <wx/region.h>
 #include <wx/utils.h>
@@ -490,11 +491,14 @@ TEST_F(RangeTest, AmplifyAndLevelsTouchOnlyTheRange)
     DialogResponder responder;
     wxString report;
     responder.Expect([&](wxDialog *dialog) {
-        report = dialog->GetLabel();
+        if (auto *box = dynamic_cast<wxMessageDialog *>(dialog))
+            report = box->GetMessage();
         return wxID_OK;
     });
     EXPECT_TRUE(m_frame->ProcessCommand(ID_ANALYZE__LEVELS));
     EXPECT_EQ(responder.Shown(), 1);
+    // The box says what it measured.
+    EXPECT_TRUE(report.EndsWith("\nOf the time range 00:00:00.097 - 00:00:00.341 only\n")) << report;
     // The peak before the range is not counted.
     EXPECT_EQ(m_project->m_waves[0]->m_level_max, 10000);
     EXPECT_EQ(m_project->m_selected_level_max, 10000);

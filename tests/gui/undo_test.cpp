@@ -95,8 +95,9 @@ protected:
             for (const auto &file : files)
                 text += wxString::Format("\nFile %d :  \"%s\"", file.first, file.second);
             EXPECT_EQ(question->GetMessage(), text);
-            EXPECT_EQ(question->GetYesLabel(), "Save");
-            EXPECT_EQ(question->GetNoLabel(), "Discard");
+            // With their mnemonics, as GTK writes them.
+            EXPECT_EQ(question->GetYesLabel(), "_Save");
+            EXPECT_EQ(question->GetNoLabel(), "_Discard");
             EXPECT_EQ(question->GetCancelLabel(), "Cancel");
             EXPECT_TRUE(question->GetMessageDialogStyle() & wxCANCEL);
             return answer;
