@@ -42,6 +42,7 @@ Frame::Frame()
     Bind(wxEVT_CLOSE_WINDOW, &Frame::OnCloseWindow, this);
     wxEvtHandler::AddFilter(&m_menu_key_filter);
     Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent &event) {
+        Menus_Update();
         ++m_menus_open;
         event.Skip();
     });
@@ -132,7 +133,7 @@ Frame::Frame()
         m_menu_edit.Items_Update();
         Title_Update();
     });
-    m_menu_edit.Items_Update();
+    Menus_Update();
 
 }
 
@@ -244,7 +245,7 @@ void Frame::Files_Opened(bool had_waves)
         m_display->Zoom_Fit();
     m_display->Layout_Update();
     m_window_files->Trees_Rebuild(m_project.m_files.data(), m_project.m_files_num);
-    m_menu_edit.Items_Update();
+    Menus_Update();
     Title_Update();
     if (!m_display_focused)
     {
@@ -278,13 +279,14 @@ StatusFields *Frame::Status_Get()
 
 void Frame::Changes_Show()
 {
-    m_menu_edit.Items_Update();
+    Menus_Update();
     m_window_files->Labels_Update();
     Title_Update();
 }
 
 void Frame::Project_Show()
 {
+    Menus_Update();
     Title_Update();
     m_display->Layout_Update();
     // Files come back or go, wave lists change: every tree is made again.
@@ -320,4 +322,24 @@ void Frame::Title_Update()
     }
     if (GetTitle() != title)
         SetTitle(title);
+}
+
+void Frame::Menus_Update()
+{
+    m_menu_edit.Items_Update();
+    if (!m_menu_bar)
+        return;
+    bool changed = false;
+    for (uint32_t i = 0; i < m_project.m_files_num; ++i)
+        changed = changed || m_project.m_files[i]->IsChanged();
+    const bool files = m_project.m_files_num != 0;
+    const bool waves = m_project.m_waves_num != 0;
+    // "New wave" does nothing yet.
+    m_menu_bar->Enable(ID_FILE__NEW_WAVE, false);
+    m_menu_bar->Enable(ID_FILE__SAVE, changed);
+    for (const int id : {ID_FILE__SAVE_AS, ID_FILE__SAVE_SELECTED, ID_FILE__SAVE_ALL, ID_FILE__CLOSE})
+        m_menu_bar->Enable(id, files);
+    for (const int id : {ID_ANALYZE__LEVELS, ID_PROCESS__SAMPLERATE_HALF, ID_PROCESS__SAMPLERATE_DOUBLE,
+                         ID_PROCESS__RESAMPLE, ID_PROCESS__AMPLIFY_DOUBLE, ID_PLAY__PLAY})
+        m_menu_bar->Enable(id, waves);
 }

@@ -80,6 +80,10 @@ private:
     void OnChar(wxKeyEvent &event);
     void OnDisplayUpdate(wxCommandEvent &event);
     void OnForwardToWindowFiles(wxCommandEvent &event);
+    // Greys what cannot act: Save without changes, the file commands without
+    // files, Process, Analyze and Play without waves, and "New wave"; the Edit
+    // menu's own. Run on every change, so that a key never meets a stale state.
+    void Menus_Update();
     // "take1.wav — Kelvoran" for the file of the selected waves, or the only file;
     // " *" after the name while it has changes not saved; "Kelvoran" otherwise.
     void Title_Update();

@@ -67,6 +67,7 @@ protected:
         wave->m_sample_rate = rate;
         File_Of(wave)->m_info.sample_rate = rate;
         m_frame->m_display->Wave_Select(waves_before, selected);
+        m_frame->Project_Show();
         return wave;
     }
 

@@ -15,6 +15,7 @@
 
 #include "app/frame.h"
 #include "app/message_log.h"
+#include "command/commands.h"
 #include "files_test_support.h"
 #include "gui/help.h"
 #include "gui_test_support.h"
@@ -170,8 +171,8 @@ TEST_F(MenusTest, MenuBarTitlesItemsAndHelpStrings)
     EXPECT_EQ(help->GetFlags(), wxACCEL_NORMAL);
     EXPECT_EQ(help->GetKeyCode(), WXK_F1);
 
-    // "&New wave" is there and enabled, and does nothing.
-    EXPECT_TRUE(bar->IsEnabled(6003));
+    // "&New wave" is there, greyed, and does nothing.
+    EXPECT_FALSE(bar->IsEnabled(6003));
     DialogResponder none;
     m_frame->ProcessCommand(ID_FILE__NEW_WAVE);
     EXPECT_EQ(m_frame->m_project.m_files_num, 0u);
@@ -320,11 +321,14 @@ TEST_F(MenusTest, SavingWithNothingToSaveWarnsWithoutAChooser)
     TempDir dir;
     DialogResponder none;
     {
+        // Without files the save commands are greyed, and do nothing.
         MessageCapture messages;
+        EXPECT_FALSE(m_frame->GetMenuBar()->IsEnabled(ID_FILE__SAVE_ALL));
         m_frame->ProcessCommand(ID_FILE__SAVE_ALL);
-        EXPECT_EQ(messages.Entries(), (std::vector<MessageCapture::Entry>{{MessageLevel::Warning, "no files to save"}}));
+        EXPECT_EQ(messages.Entries(), (std::vector<MessageCapture::Entry>{}));
     }
     m_frame->m_project.Files_Open({dir.File_Write("a.raw16", 20)});
+    m_frame->Project_Show();
     {
         MessageCapture messages;
         m_frame->ProcessCommand(ID_FILE__SAVE_SELECTED);
@@ -346,6 +350,7 @@ TEST_F(MenusTest, SaveAsksOncePerFileAndReusesTheChosenName)
     const std::string b = in.File_Write("b.raw16", 32, [](size_t i) { return (unsigned char)(i * 3); });
     Project &project = m_frame->m_project;
     project.Files_Open({a, b});
+    m_frame->Project_Show();
     ASSERT_EQ(project.m_files_num, 2u);
 
     {
@@ -487,8 +492,12 @@ TEST_F(MenusTest, CtrlSSavesChangedFilesInPlace)
     EXPECT_EQ(File_Read(a).size(), a_before.size());
     EXPECT_EQ(File_Read(b), b_before);
     {
+        // Nothing left to save: Save is greyed and does nothing.
         MessageCapture messages;
+        EXPECT_FALSE(m_frame->GetMenuBar()->IsEnabled(ID_FILE__SAVE));
         m_frame->ProcessCommand(ID_FILE__SAVE);
+        EXPECT_EQ(messages.Texts(), (std::vector<std::string>{}));
+        m_frame->m_menu_file.Files_SaveChanged();
         EXPECT_EQ(messages.Texts(),
                   (std::vector<std::string>{"Menu_File::Files_SaveChanged () :  no file has changes to save"}));
     }
@@ -522,6 +531,7 @@ TEST_F(MenusTest, SaveChooserOffersTheFilesOwnFormat)
     TempDir in;
     Project &project = m_frame->m_project;
     project.Files_Open({in.File_Write("a.raw8", 8), in.File_Write("b.raw32", 8)});
+    m_frame->Project_Show();
     ASSERT_EQ(project.m_files_num, 2u);
     project.m_files[0]->m_info.format = FILE_FORMAT__RIFF;
 
@@ -575,6 +585,7 @@ TEST_F(MenusTest, CloseRemovesTheFirstFile)
     TempDir in;
     Project &project = m_frame->m_project;
     project.Files_Open({in.File_Write("a.raw8", 8), in.File_Write("b.raw8", 8), in.File_Write("c.raw8", 8)});
+    m_frame->Project_Show();
     ASSERT_EQ(project.m_files_num, 3u);
     project.m_files[2]->m_is_selected = true;
 
@@ -729,6 +740,7 @@ TEST_F(MenusTest, LevelsShowsTheReportOfTheSelectedWaves)
     });
     Project &project = m_frame->m_project;
     project.Files_Open({path, path});
+    m_frame->Project_Show();
     ASSERT_EQ(project.m_waves_num, 2u);
     m_frame->m_display->Wave_Select(1);
 
@@ -750,9 +762,45 @@ TEST_F(MenusTest, LevelsShowsTheReportOfTheSelectedWaves)
     EXPECT_EQ(responder.Shown(), 1);
 }
 
-// With nothing selected the warning says it all; no box with stale levels.
+// What cannot act is greyed: without files the file commands, without waves
+// Process, Analyze and Play, Save without changes, and "New wave" always.
+TEST_F(MenusTest, ItemsThatCannotActAreGreyed)
+{
+    wxMenuBar *bar = m_frame->GetMenuBar();
+    const int need_files[] = {ID_FILE__SAVE_AS, ID_FILE__SAVE_SELECTED, ID_FILE__SAVE_ALL, ID_FILE__CLOSE};
+    const int need_waves[] = {ID_ANALYZE__LEVELS, ID_PROCESS__SAMPLERATE_HALF, ID_PROCESS__SAMPLERATE_DOUBLE,
+                              ID_PROCESS__RESAMPLE, ID_PROCESS__AMPLIFY_DOUBLE, ID_PLAY__PLAY};
+    const auto enabled = [bar](const int *ids, size_t n) {
+        std::vector<bool> states;
+        for (size_t i = 0; i < n; ++i)
+            states.push_back(bar->IsEnabled(ids[i]));
+        return states;
+    };
+    EXPECT_EQ(enabled(need_files, 4), std::vector<bool>(4, false));
+    EXPECT_EQ(enabled(need_waves, 6), std::vector<bool>(6, false));
+    EXPECT_FALSE(bar->IsEnabled(ID_FILE__SAVE));
+
+    TempDir in;
+    m_frame->Files_Open({in.File_Write("a.raw16", 20)});
+    EXPECT_EQ(enabled(need_files, 4), std::vector<bool>(4, true));
+    EXPECT_EQ(enabled(need_waves, 6), std::vector<bool>(6, true));
+    EXPECT_FALSE(bar->IsEnabled(ID_FILE__SAVE));
+    EXPECT_FALSE(bar->IsEnabled(ID_FILE__NEW_WAVE));
+    ASSERT_TRUE(m_frame->m_commands.Amplify(WaveSelection{0}, 2, 1).IsDone());
+    EXPECT_TRUE(bar->IsEnabled(ID_FILE__SAVE));
+    ASSERT_TRUE(m_frame->m_commands.Undo().IsDone());
+    EXPECT_FALSE(bar->IsEnabled(ID_FILE__SAVE));
+}
+
+// With nothing selected the warning says it all; no box with stale levels. With
+// no wave at all the item is greyed.
 TEST_F(MenusTest, LevelsWithNothingSelectedOnlyWarns)
 {
+    EXPECT_FALSE(m_frame->GetMenuBar()->IsEnabled(ID_ANALYZE__LEVELS));
+    TempDir in;
+    m_frame->Files_Open({in.File_Write("a.raw16", 20)});
+    m_frame->m_display->Selection_Set(WaveSelection());
+    EXPECT_TRUE(m_frame->GetMenuBar()->IsEnabled(ID_ANALYZE__LEVELS));
     DialogResponder none;
     MessageCapture messages;
     EXPECT_TRUE(m_frame->ProcessCommand(ID_ANALYZE__LEVELS));
