@@ -45,7 +45,7 @@ FileTreeCtrl::FileTreeCtrl(File &file, Project &project, Commands &commands, wxW
 wxString FileTreeCtrl::Label_Get() const
 {
     // A file that holds no wave (one refused on loading) says so.
-    return wxString::Format("File %d", int(m_file.m_project_ix)) + (m_file.m_containing_waves_num ? "" : " (no waves)") +
+    return wxString::Format("File %d", int(m_file.m_project_ix)) + (m_file.m_containing_waves_num ? "" : " (empty)") +
            (m_file.IsChanged() ? " *" : "");
 }
 

@@ -4,6 +4,7 @@
 #include <cstdarg>
 
 #include <wx/frame.h>
+#include <wx/tooltip.h>
 
 #include "base/fatal.h"
 #include "base/string_format.h"
@@ -29,6 +30,15 @@ void StatusBar::Field_Set(uint32_t field, const wxString &text)
 {
     ASSERT_FATAL(field < STATUSBAR_WINDOWS);
     SetStatusText(text, int(field));
+    // The last field takes what the window's width leaves, which may cut the
+    // range's line: the whole of it is under the pointer.
+    if (field == STATUSBAR_WINDOWS - 1)
+    {
+        if (text.empty())
+            UnsetToolTip();
+        else
+            SetToolTip(text);
+    }
 }
 
 void StatusBar::Field_FitTexts(uint32_t field, const std::vector<wxString> &texts)

@@ -152,7 +152,7 @@ TEST_F(OddFilesTest, EveryCommandOnRefusedAndDamagedFiles)
     for (FileTreeCtrl *tree : m_frame->m_window_files->m_trees)
     {
         const File &file = tree->m_file;
-        EXPECT_EQ(tree->GetItemText(tree->GetRootItem()).EndsWith(" (no waves)"), file.m_containing_waves_num == 0)
+        EXPECT_EQ(tree->GetItemText(tree->GetRootItem()).EndsWith(" (empty)"), file.m_containing_waves_num == 0)
             << file.m_file_name;
         ASSERT_NE(tree->GetToolTip(), nullptr);
         EXPECT_EQ(tree->GetToolTip()->GetTip(), wxString::FromUTF8(file.m_file_name));

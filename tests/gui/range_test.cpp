@@ -17,6 +17,7 @@
 #include <wx/msgdlg.h>
 #include <wx/uiaction.h>
 #include <wx/region.h>
+#include <wx/tooltip.h>
 #include <wx/utils.h>
 
 #include "app/file_tree_ctrl.h"
@@ -231,6 +232,9 @@ TEST_F(RangeTest, DragSelectsTheTimeAndTheRowsAndShadesThem)
     EXPECT_EQ(m_display->m_cursor_pos_x, 100u);
     // 100/1024 s … 350/1024 s; at 8192 Hz samples 800 … 2800.
     EXPECT_EQ(RangeStatus(), "Range 00:00:00.097 - 00:00:00.341 (00:00:00.244), samples 800 - 2,800 (2,000)");
+    // Whole under the pointer, however narrow the field.
+    ASSERT_NE(m_frame->GetStatusBar()->GetToolTip(), nullptr);
+    EXPECT_EQ(m_frame->GetStatusBar()->GetToolTip()->GetTip().utf8_string(), RangeStatus());
     // The pointer's fields keep their texts.
     EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(0).Left(3), "00:");
 
