@@ -14,6 +14,7 @@
 #include "menus/menu_options.h"
 #include "sound/file.h"
 #include "sound/project.h"
+#include "sound/time_range.h"
 #include "view/display.h"
 #include "view/display_status.h"
 
@@ -49,7 +50,7 @@ void Menu_Play::Create()
     m_menu->Append(ID_PLAY__PLAY, "&Play from cursor\tSpace",
                    "Play waves from the cursor; again to stop");
     m_menu->Append(ID_PLAY__STOP, "&Stop\tEsc", "Stop playing");
-    // "Play selection" goes here (ID 6202) once the display has time ranges.
+    m_menu->Append(ID_PLAY__SELECTION, "Play s&election", "Play the time range; Space does too while one is set");
     m_menu->AppendSeparator();
     m_item_follow = m_menu->AppendCheckItem(ID_PLAY__FOLLOW, "&Follow the play position",
                                             "Scroll the view along with the play position");
@@ -58,6 +59,17 @@ void Menu_Play::Create()
     m_main.Window_Get().Bind(wxEVT_CHAR_HOOK, &Menu_Play::OnCharHook, this);
     m_main.Window_Get().Bind(wxEVT_MENU, &Menu_Play::OnPlay, this, ID_PLAY__PLAY);
     m_main.Window_Get().Bind(wxEVT_MENU, &Menu_Play::OnStop, this, ID_PLAY__STOP);
+    m_main.Window_Get().Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent &) {
+            if (m_main.Display_Get()->Range_IsSet())
+                Play();
+        },
+        ID_PLAY__SELECTION);
+    m_main.Window_Get().Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent &event) {
+        m_menu->Enable(ID_PLAY__SELECTION, m_main.Display_Get() && m_main.Display_Get()->Range_IsSet());
+        event.Skip();
+    });
     m_main.Window_Get().Bind(wxEVT_MENU, &Menu_Play::OnFollow, this, ID_PLAY__FOLLOW);
     m_main.Window_Get().Bind(wxEVT_MENU, &Menu_Play::OnOptionsPlayback, this, ID_OPTIONS__PLAYBACK);
 
@@ -122,14 +134,25 @@ bool Menu_Play::Play()
     for (const Wave *wave : waves)
         views.push_back(PlayerWave::Of(*wave));
     uint64_t start = 0;
-    const int64_t cursor_moment = m_main.Display_Get()->Cursor_GetMoment();
-    if (!waves.empty())
-        waves[0]->Moment_ToSampleIx(start, cursor_moment);
+    const TimeRange range = m_main.Display_Get()->Range_GetTime();
+    int64_t from = m_main.Display_Get()->Cursor_GetMoment();
+    if (!waves.empty() && !range.IsEmpty())
+    {
+        // The range's samples of the first wave, counted alike in every wave: the
+        // others end there too.
+        const SampleSpan span = TimeRange_GetSamples(range, *waves[0]);
+        start = span.first;
+        for (PlayerWave &view : views)
+            view.samples_num = std::min(view.samples_num, span.first + span.count);
+        from = range.begin;
+    }
+    else if (!waves.empty())
+        waves[0]->Moment_ToSampleIx(start, from);
     if (!m_output.Play(views, start, m_device))
         return false;
-    // The line starts on the cursor, not on the moment of the sample under it
-    // (or on the first sample, for a cursor before the wave begins).
-    m_moment_start = std::max(cursor_moment, waves[0]->m_moment_begin);
+    // The line starts on the cursor (or the range's start), not on the moment of
+    // the sample under it (or on the first sample, for a moment before the wave begins).
+    m_moment_start = std::max(from, waves[0]->m_moment_begin);
     m_sample_start = start;
     m_sample_rate = waves[0]->m_sample_rate;
     m_timer.Start(MENU_PLAY__TIMER_MS);

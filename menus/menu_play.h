@@ -17,7 +17,7 @@ class wxMenuItem;
 
 constexpr int ID_PLAY__PLAY = 6200;
 constexpr int ID_PLAY__STOP = 6201;
-// 6202 is kept for "Play selection", once the display has time ranges.
+constexpr int ID_PLAY__SELECTION = 6202;
 constexpr int ID_PLAY__FOLLOW = 6203;
 
 // How often the position line and the play time move while playing, in
@@ -56,8 +56,9 @@ public:
     // in the project's order, each once, those with no samples or rate left out.
     std::vector<Wave *> Waves_ToPlay() const;
     // Plays the waves to play from the cursor, on the chosen device. The start is
-    // the cursor's moment as a sample index of the first wave. False (with the
-    // reason in the log) when nothing plays.
+    // the cursor's moment as a sample index of the first wave. With the time range
+    // set, from the range's start to its end instead; the cursor stays where it
+    // is. False (with the reason in the log) when nothing plays.
     bool Play();
     // Ends playback at once and takes the position line and the play time away;
     // the cursor stays. Nothing happens when nothing plays.

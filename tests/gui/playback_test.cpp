@@ -53,6 +53,7 @@
 #include "paced_sink.h"
 #include "sound/file.h"
 #include "sound/project.h"
+#include "sound/time_range.h"
 #include "view/display.h"
 
 namespace {
@@ -571,6 +572,33 @@ TEST_F(PlaybackLine, AWavePlayedToItsEndTakesTheLineAway)
     EXPECT_EQ(m_play->m_output.Position_Get(), FRAMES);
 }
 
+// With a time range set, Space (and Play selection) plays the range: from its
+// start to its end on the device, the cursor left where it was.
+TEST_F(PlaybackLine, SpacePlaysTheTimeRangeToItsEnd)
+{
+    Alsa_ConfigurePaced();
+    Frame_Start();
+    const int64_t second = int64_t(1) << 32;
+    m_display->Selection_Set(WaveSelection{0});
+    m_display->Range_Set({second / 10, second / 5});
+    m_display->Cursor_FromMoment(second / 2);
+    const uint32_t cursor = m_display->m_cursor_pos_x;
+    const SampleSpan span = TimeRange_GetSamples(m_display->Range_GetTime(), *m_frame->m_project.m_waves[0]);
+    for (const bool from_menu : {false, true})
+    {
+        SCOPED_TRACE(from_menu ? "Play selection" : "Space");
+        if (from_menu)
+            ASSERT_TRUE(m_frame->ProcessCommand(ID_PLAY__SELECTION));
+        else
+            Key_Type(m_display, WXK_SPACE);
+        ASSERT_TRUE(m_play->IsPlaying());
+        EXPECT_TRUE(Playing_WaitEnd());
+        EXPECT_EQ(m_play->m_output.Position_Get(), span.first + span.count);
+        EXPECT_EQ(m_display->m_cursor_pos_x, cursor);
+        EXPECT_TRUE(m_display->Range_IsSet());
+    }
+}
+
 TEST_F(PlaybackMenuAndOptions, TheMenuItsKeysAndTheOptionsItem)
 {
     Alsa_ConfigurePaced();
@@ -583,14 +611,16 @@ TEST_F(PlaybackMenuAndOptions, TheMenuItsKeysAndTheOptionsItem)
     EXPECT_EQ(bar->GetMenuLabel(size_t(ix) + 1), "&Options");
     wxMenu *menu = bar->GetMenu(size_t(ix));
     EXPECT_EQ(menu, m_play->m_menu);
-    ASSERT_EQ(menu->GetMenuItemCount(), 4u);
+    ASSERT_EQ(menu->GetMenuItemCount(), 5u);
     EXPECT_EQ(menu->FindItemByPosition(0)->GetId(), ID_PLAY__PLAY);
     EXPECT_EQ(menu->FindItemByPosition(0)->GetItemLabel(), "&Play from cursor\tSpace");
     EXPECT_EQ(menu->FindItemByPosition(1)->GetId(), ID_PLAY__STOP);
     EXPECT_EQ(menu->FindItemByPosition(1)->GetItemLabel(), "&Stop\tEsc");
-    EXPECT_TRUE(menu->FindItemByPosition(2)->IsSeparator());
-    EXPECT_EQ(menu->FindItemByPosition(3)->GetId(), ID_PLAY__FOLLOW);
-    EXPECT_TRUE(menu->FindItemByPosition(3)->IsCheckable());
+    EXPECT_EQ(menu->FindItemByPosition(2)->GetId(), ID_PLAY__SELECTION);
+    EXPECT_EQ(menu->FindItemByPosition(2)->GetItemLabel(), "Play s&election");
+    EXPECT_TRUE(menu->FindItemByPosition(3)->IsSeparator());
+    EXPECT_EQ(menu->FindItemByPosition(4)->GetId(), ID_PLAY__FOLLOW);
+    EXPECT_TRUE(menu->FindItemByPosition(4)->IsCheckable());
     const struct
     {
         int id, key;
