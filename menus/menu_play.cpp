@@ -50,7 +50,7 @@ void Menu_Play::Create()
     m_menu->Append(ID_PLAY__PLAY, "&Play from cursor\tSpace",
                    "Play waves from the cursor; again to stop");
     m_menu->Append(ID_PLAY__STOP, "&Stop\tEsc", "Stop playing");
-    m_menu->Append(ID_PLAY__SELECTION, "Play s&election", "Play the time range; Space does too while one is set");
+    m_menu->Append(ID_PLAY__SELECTION, "Play s&election", "Play the time range");
     m_menu->AppendSeparator();
     m_item_follow = m_menu->AppendCheckItem(ID_PLAY__FOLLOW, "&Follow the play position",
                                             "Scroll the view along with the play position");

@@ -147,6 +147,7 @@ TEST_F(MenusTest, MenuBarTitlesItemsAndHelpStrings)
     Menu_Expect(bar->GetMenu(5),
                 {{6200, "&Play from cursor\tSpace", "Play waves from the cursor; again to stop"},
                  {6201, "&Stop\tEsc", "Stop playing"},
+                 {6202, "Play s&election", "Play the time range"},
                  {wxID_SEPARATOR, "", ""},
                  {6203, "&Follow the play position", "Scroll the view along with the play position"}},
                 "Play");
